@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+// The program's view of a serial port. The main window talks only to this, so
+// tests can put a fake or a pseudo-terminal behind it.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SerialPort() override = default;
+
+    // Names of the serial devices the platform reports now, in its order.
+    virtual QStringList deviceNames() const = 0;
+
+    // Opens `device` at the given speed. `paritySetting` 0 is no parity; 1 is the
+    // bus links' setting (see linkParityForSetting). Returns false when the port
+    // cannot be opened.
+    virtual bool open(const QString &device, int baudRate, int dataBits, int paritySetting) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Returns false when the port refused the bytes.
+    virtual bool write(const QByteArray &bytes) = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    // Reads at most `maxBytes` of what is available.
+    virtual QByteArray read(qint64 maxBytes) = 0;
+    virtual bool clearToSend() const = 0;
+
+signals:
+    void dataReceived();
+    // The device went away or reading from it failed for good.
+    void deviceLost();
+};
+
+// Creates the port the program uses on this platform (QSerialPort based).
+std::unique_ptr<SerialPort> createSystemSerialPort();

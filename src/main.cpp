@@ -1,0 +1,7 @@
+#include "app/orvanel.h"
+
+int main(int argc, char **argv)
+{
+    Orvanel app(argc, argv);
+    return app.exec();
+}
