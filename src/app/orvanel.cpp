@@ -1,5 +1,8 @@
 #include "app/orvanel.h"
 
+#include "app/windowlog.h"
+#include "app/windowmain.h"
+
 namespace {
 Orvanel *theApp = nullptr;
 }
@@ -8,12 +11,44 @@ Orvanel::Orvanel(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     theApp = this;
+    setApplicationName(QStringLiteral("Orvanel"));
+    setApplicationVersion(QStringLiteral("1.0.0"));
 }
 
 Orvanel::~Orvanel()
 {
     if (theApp == this)
         theApp = nullptr;
+}
+
+void Orvanel::Event_Open()
+{
+    setQuitOnLastWindowClosed(true);
+}
+
+bool Orvanel::_ShowLog_Action()
+{
+    LogMessages = true;
+    windowLog *log = windowLog::instance();
+    log->show();
+    log->raise();
+    if (windowMain *main = windowMain::instance())
+        log->move(main->x() + main->frameGeometry().width() + 5, main->y());
+    return true;
+}
+
+bool Orvanel::_Advanced_Action()
+{
+    if (windowMain *main = windowMain::instance())
+        main->AdvancedMode();
+    return true;
+}
+
+bool Orvanel::_Standard_Action()
+{
+    if (windowMain *main = windowMain::instance())
+        main->StandardMode();
+    return true;
 }
 
 Orvanel &App()

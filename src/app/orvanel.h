@@ -4,7 +4,8 @@
 #include <QString>
 
 // The single application object: holds the language of the texts and the
-// logging switch. Nothing is stored on disk; every start is English, logging off.
+// logging switch, and the menu handlers. Nothing is stored on disk; every start
+// is English, logging off.
 class Orvanel : public QApplication
 {
     Q_OBJECT
@@ -14,6 +15,14 @@ public:
 
     QString Language = QStringLiteral("EN");
     bool LogMessages = false;
+
+    // Once at start-up: the program ends when its last window closes.
+    void Event_Open();
+    // Window > Log: logging on, the log window shown beside the main window.
+    bool _ShowLog_Action();
+    // Options > Advanced and Options > Standard.
+    bool _Advanced_Action();
+    bool _Standard_Action();
 };
 
 // The application object.

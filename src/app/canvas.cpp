@@ -1,0 +1,39 @@
+#include "app/canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Canvas::Canvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Canvas::setBackdrop(const QPixmap &picture)
+{
+    backdrop_ = picture;
+    update();
+}
+
+void Canvas::paintCanvas(QPainter &painter)
+{
+    if (onPaint)
+        onPaint(painter);
+}
+
+void Canvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!backdrop_.isNull())
+        painter.drawPixmap(0, 0, backdrop_);
+    paintCanvas(painter);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(at.x(), at.y());
+    event->accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+// A drawing surface: shows its backdrop picture at its top-left corner, then
+// whatever its paint hook (or a subclass's paintCanvas) draws over it. Its
+// background is transparent and it takes no keyboard focus.
+class Canvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget *parent = nullptr);
+
+    void setBackdrop(const QPixmap &picture);
+    QPixmap backdrop() const { return backdrop_; }
+
+    // Called on every paint, after the backdrop, with a painter on this canvas.
+    std::function<void(QPainter &)> onPaint;
+
+    // Asks for a redraw.
+    void invalidate() { update(); }
+
+signals:
+    // A mouse button went down at (x, y) in the canvas.
+    void mouseDown(int x, int y);
+
+protected:
+    virtual void paintCanvas(QPainter &painter);
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap backdrop_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// Up/down arrows: two small arrow buttons stacked, taking no keyboard focus.
+// `up` and `down` are raised once per press of the matching arrow.
+class UpDown : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget *parent = nullptr);
+
+    QToolButton *upArrow() const { return up_; }
+    QToolButton *downArrow() const { return down_; }
+
+signals:
+    void up();
+    void down();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QToolButton *up_;
+    QToolButton *down_;
+};

@@ -1,0 +1,117 @@
+#include "app/windowlog.h"
+
+#include "app/orvanel.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace {
+QPointer<windowLog> theLog;
+}
+
+windowLog *windowLog::instance()
+{
+    if (!theLog) {
+        theLog = new windowLog;
+        theLog->show();
+    }
+    return theLog;
+}
+
+windowLog *windowLog::existing()
+{
+    return theLog;
+}
+
+windowLog::windowLog()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("windowLog"));
+    setWindowTitle(QStringLiteral("Orvanel: Log"));
+    setFixedSize(404, 605);
+
+    textLog = new QPlainTextEdit(this);
+    textLog->setObjectName(QStringLiteral("textLog"));
+    textLog->setGeometry(5, 5, 396, 560);
+    textLog->setReadOnly(true);
+    textLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The log can grow long: undo history would only cost memory.
+    textLog->setUndoRedoEnabled(false);
+
+    buttonClearLog = new QPushButton(QStringLiteral("Clear"), this);
+    buttonClearLog->setObjectName(QStringLiteral("buttonClearLog"));
+    buttonClearLog->setGeometry(209, 575, 80, 22);
+    connect(buttonClearLog, &QPushButton::clicked, this, &windowLog::buttonClearLog_Action);
+
+    buttonFreeze = new QPushButton(QStringLiteral("Freeze"), this);
+    buttonFreeze->setObjectName(QStringLiteral("buttonFreeze"));
+    buttonFreeze->setGeometry(117, 575, 80, 22);
+    connect(buttonFreeze, &QPushButton::clicked, this, &windowLog::buttonFreeze_Action);
+
+    setTabOrder(textLog, buttonClearLog);
+    setTabOrder(buttonClearLog, buttonFreeze);
+}
+
+windowLog::~windowLog() = default;
+
+void windowLog::Append(const QString &text)
+{
+    if (Freeze) {
+        textBuffer += text;
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    QScrollBar *bar = textLog->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(textLog->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    // Follow the newest text unless the user scrolled back to read.
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void windowLog::buttonClearLog_Action()
+{
+    textLog->clear();
+}
+
+void windowLog::buttonFreeze_Action()
+{
+    if (!Freeze) {
+        buttonFreeze->setText(QStringLiteral("Resume"));
+        Freeze = true;
+        return;
+    }
+    buttonFreeze->setText(QStringLiteral("Freeze"));
+    Freeze = false;
+    const QString held = textBuffer;
+    textBuffer.clear();
+    Append(held);
+}
+
+void windowLog::Event_Close()
+{
+    App().LogMessages = false;
+}
+
+QString windowLog::shownText() const
+{
+    return textLog->toPlainText();
+}
+
+void windowLog::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    QWidget::closeEvent(event);
+}

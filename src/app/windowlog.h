@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The log window: shows what the link writes while logging is on. One
+// instance, created on first use, ended by closing it.
+class windowLog : public QWidget
+{
+    Q_OBJECT
+public:
+    // The open log window, created (and shown) when none is open.
+    static windowLog *instance();
+    // The open log window, or nullptr.
+    static windowLog *existing();
+
+    ~windowLog() override;
+
+    QPlainTextEdit *textLog;
+    QPushButton *buttonClearLog;
+    QPushButton *buttonFreeze;
+
+    // Text that arrived while frozen, in arrival order.
+    QString textBuffer;
+    bool Freeze = false;
+
+    // Adds text exactly as given (the caller supplies line ends).
+    void Append(const QString &text);
+    void buttonClearLog_Action();
+    void buttonFreeze_Action();
+    void Event_Close();
+
+    // The whole text shown.
+    QString shownText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    windowLog();
+};

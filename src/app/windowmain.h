@@ -1,0 +1,166 @@
+#pragma once
+
+#include "controller/windowkrv.h"
+#include "krn/windowkrn.h"
+#include "link/messages.h"
+#include "link/serialport.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class Canvas;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class UpDown;
+
+// The main window: serial device list, connect button, link options and
+// addresses, the buttons that open device windows, the language flag and the
+// logo with the clear-to-send warning. It owns the serial connection and all
+// transport state. One instance for the program's run.
+class windowMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Link states of ConnectionStatus.
+    static constexpr int64_t linkDisconnected = 0;
+    static constexpr int64_t linkConnecting = 1; // bus link waiting for its first reply
+    static constexpr int64_t linkConnected = 2;
+
+    static constexpr int kWidth = 688;
+    static constexpr int kStandardHeight = 47;
+    static constexpr int kAdvancedHeight = 74;
+
+    // Tests pass a FakeSerialPort; the program passes createSystemSerialPort().
+    explicit windowMain(std::unique_ptr<SerialPort> port, QWidget *parent = nullptr);
+    ~windowMain() override;
+
+    // The single main window, or nullptr while there is none.
+    static windowMain *instance();
+
+    // ---- Transport state ----
+    int64_t ConnectionStatus = 0;
+    int64_t outQBRAcontent = 0;
+    int64_t outQBRAwrite = 0;
+    int64_t outQBRAread = 0;
+    std::array<structQBRAmessage, 9> outQBRAbuffer{}; // slots 0..7 used
+    uint8_t QBRAaddress = 1;
+    uint8_t QBRAeXtended = 0;
+    int64_t ValtorToggle = 0;
+    structKRVmessage inKRVmessage{};
+    std::array<QPointer<windowKRV>, 8> KRVwindow{}; // index 0 never used
+    QPointer<windowKRN> KRNwindow;
+    bool ModeBasic = true;
+    structMessageBuffer inMessageBuffer{};
+    structMessageBuffer outMessageBuffer{};
+    uint8_t inKRVchecksum = 0;
+    uint8_t inKRVstate = 0;
+
+    // ---- Controls (objectName = member name) ----
+    QPushButton *buttonConnect = nullptr;
+    QLabel *labelSerialPort = nullptr;
+    QComboBox *popupDevices = nullptr;
+    QLineEdit *textKRVaddress = nullptr;
+    UpDown *updownKRVaddress = nullptr;
+    QCheckBox *checkQBRA = nullptr;
+    QCheckBox *checkValtor = nullptr;
+    QLineEdit *textQBRA = nullptr;
+    UpDown *updownQBRA = nullptr;
+    SerialPort *serialComm = nullptr;
+    QTimer *timerDevListUpdate = nullptr;
+    QTimer *timerValtorResponse = nullptr;
+    QPushButton *buttonOpenKRV = nullptr;
+    QPushButton *buttonOpenKRN = nullptr;
+    Canvas *canvasLang = nullptr;
+    Canvas *canvasHOLK = nullptr;
+    QLabel *labelNoCTS = nullptr;
+
+    // ---- Window ----
+    // Height of the content area (below the menu bar); the width is fixed.
+    int contentHeight() const;
+    void setContentHeight(int height);
+    // Where a new device window goes: at the main window's left edge, 30 pixels
+    // below its bottom edge.
+    QPoint deviceWindowPosition() const;
+    void Event_Open();
+    void Event_Close();
+
+    // ---- Direct link, dispatch, link state ----
+    // The one way a device message is sent (address 0 the KRN, 1..7 controllers).
+    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
+    void serialComm_DataReceived();
+    // Feeds one received byte to the direct receiver.
+    void ReceiveDirectByte(uint8_t byte);
+    // Logs inKRVmessage and hands it to the window of its address.
+    void ProcessKRVmessage();
+    void buttonConnect_Action();
+    void Disconnect();
+    void SignalDisconnect(uint8_t address);
+    void timerDevListUpdate_Action();
+    void popupDevices_Change();
+    // Updates the clear-to-send indicator from the port's line.
+    void UpdateClearToSend();
+    // Writes `text` to the log window while logging is on; adds no line end.
+    void LogText(const QString &text);
+    // A link event line ("(COM) ...") with its line end, while logging is on.
+    void LogEvent(const QString &line);
+    // The port's device went away or reading failed for good.
+    void serialComm_DeviceLost();
+
+    // ---- Language ----
+    bool canvasLang_MouseDown(int x, int y);
+    void SetLanguage(const QString &language);
+
+    // ---- Bus links (windowmain_bus.cpp) ----
+    void SendQBRAMessage();
+    void SendValtorMessage();
+    void TransmitMessage();
+    void ProcessQBRAMessage();
+    void ProcessValtorMessage();
+    void timerValtorResponse_Action();
+    void ReceiveQBRAByte(uint8_t byte);
+    void ReceiveValtorByte(uint8_t byte);
+    void QueueMessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
+
+    // ---- Modes and link options (windowmain_options.cpp) ----
+    void AdvancedMode();
+    void StandardMode();
+    void checkQBRA_Action();
+    void checkValtor_Action();
+    void textQBRA_LostFocus();
+    bool textQBRA_MouseDown(int x, int y);
+    void updownQBRA_Up();
+    void updownQBRA_Down();
+    void updownKRVaddress_Up();
+    void updownKRVaddress_Down();
+
+    // ---- Device windows (windowmain_devices.cpp) ----
+    void buttonOpenKRV_Action();
+    void buttonOpenKRN_Action();
+    // Standard-mode hand-over after a direct connect: controller window 1
+    // created (once) and placed, shown, told to hide its own connect controls,
+    // and asked to connect.
+    void OpenStandardController();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    // The open-failure beep and box, in the application's language.
+    void ShowOpenFailure();
+    bool ConnectBus();
+    bool ConnectDirect();
+
+    std::unique_ptr<SerialPort> port_;
+    bool inDataReceived_ = false;
+    bool everShown_ = false;
+};

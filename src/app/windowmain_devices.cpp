@@ -1,0 +1,52 @@
+// The device windows opened from the main window.
+#include "app/windowmain.h"
+
+#include "app/orvanel.h"
+#include "controller/windowkrv.h"
+#include "krn/windowkrn.h"
+
+#include <QLineEdit>
+
+void windowMain::buttonOpenKRV_Action()
+{
+    const int n = textKRVaddress->text().toInt();
+    if (n < 1 || n > 7)
+        return;
+    if (!KRVwindow[n]) {
+        auto *window = new windowKRV;
+        KRVwindow[n] = window;
+        window->SetAddress(static_cast<uint8_t>(n));
+        window->SetLanguage(App().Language);
+        window->move(deviceWindowPosition());
+    }
+    KRVwindow[n]->show();
+    KRVwindow[n]->raise();
+    KRVwindow[n]->SetWorkingMode(true);
+}
+
+void windowMain::buttonOpenKRN_Action()
+{
+    if (!KRNwindow) {
+        auto *window = new windowKRN;
+        KRNwindow = window;
+        window->SetLanguage(App().Language);
+        window->move(deviceWindowPosition());
+    }
+    KRNwindow->show();
+    KRNwindow->raise();
+}
+
+void windowMain::OpenStandardController()
+{
+    if (!KRVwindow[1]) {
+        auto *window = new windowKRV;
+        KRVwindow[1] = window;
+        window->SetAddress(1);
+        window->SetLanguage(App().Language);
+        window->move(deviceWindowPosition());
+    }
+    KRVwindow[1]->show();
+    KRVwindow[1]->raise();
+    KRVwindow[1]->SetWorkingMode(false);
+    KRVwindow[1]->Connect();
+}
