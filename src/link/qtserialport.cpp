@@ -1,5 +1,9 @@
 #include "link/serialport.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -8,33 +12,78 @@ namespace {
 // Parity setting 1 is what the bus links ask for; on this platform that is odd parity.
 constexpr QSerialPort::Parity kBusLinkParity = QSerialPort::OddParity;
 
+// How long after a change of the device files the list is enumerated on every
+// call: a new device's node appears before the platform has finished setting it up.
+constexpr int kSettleMs = 3000;
+
+// The platform's serial devices. One enumeration costs milliseconds (much more
+// on a small board), so it is repeated only after the device folder changed.
+// Where the folder cannot be watched, every call enumerates.
+class DeviceList : public QObject
+{
+public:
+    DeviceList()
+    {
+        const QString devices = QStringLiteral("/dev");
+        watching_ = QDir(devices).exists() && watcher_.addPath(devices);
+        connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+                [this] { settle_ = QDeadlineTimer(kSettleMs); });
+    }
+
+    QStringList names()
+    {
+        if (!watching_ || !enumerated_ || !settle_.hasExpired()) {
+            cached_.clear();
+            const auto ports = QSerialPortInfo::availablePorts();
+            for (const auto &info : ports)
+                cached_ << info.portName();
+            enumerated_ = true;
+        }
+        return cached_;
+    }
+
+private:
+    QFileSystemWatcher watcher_;
+    bool watching_ = false;
+    bool enumerated_ = false;
+    QDeadlineTimer settle_{0};
+    QStringList cached_;
+};
+
 class QtSerialPort final : public SerialPort
 {
 public:
-    QtSerialPort()
+    explicit QtSerialPort(DeviceLister lister)
+        : lister_(std::move(lister))
     {
+        if (!lister_)
+            deviceList_ = std::make_unique<DeviceList>();
         connect(&port_, &QSerialPort::readyRead, this, &SerialPort::dataReceived);
         connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-            if (!port_.isOpen())
+            if (!port_.isOpen() || lostReported_)
                 return;
-            if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
-                emit deviceLost();
+            if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+                // Reported once per open, after the port's own handling has
+                // returned: a pulled adapter raises read errors without end
+                // until the port is closed.
+                lostReported_ = true;
+                QMetaObject::invokeMethod(this, [this] { emit deviceLost(); }, Qt::QueuedConnection);
+            }
         });
     }
 
     QStringList deviceNames() const override
     {
-        QStringList names;
-        const auto ports = QSerialPortInfo::availablePorts();
-        for (const auto &info : ports)
-            names << info.portName();
-        return names;
+        return lister_ ? lister_() : deviceList_->names();
     }
 
     bool open(const QString &device, int baudRate, int dataBits, int paritySetting) override
     {
         if (port_.isOpen())
             port_.close();
+        if (device.isEmpty())
+            return false;
+        lostReported_ = false;
         port_.setPortName(device);
         port_.setBaudRate(baudRate);
         port_.setDataBits(static_cast<QSerialPort::DataBits>(dataBits));
@@ -67,12 +116,15 @@ public:
     }
 
 private:
+    DeviceLister lister_;
+    std::unique_ptr<DeviceList> deviceList_;
     mutable QSerialPort port_;
+    bool lostReported_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<SerialPort> createSystemSerialPort()
+std::unique_ptr<SerialPort> createSystemSerialPort(DeviceLister lister)
 {
-    return std::make_unique<QtSerialPort>();
+    return std::make_unique<QtSerialPort>(std::move(lister));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The program's view of a serial port. The main window talks only to this, so
@@ -38,5 +39,11 @@ signals:
     void deviceLost();
 };
 
+// Lists the names of the serial devices present now.
+using DeviceLister = std::function<QStringList()>;
+
 // Creates the port the program uses on this platform (QSerialPort based).
-std::unique_ptr<SerialPort> createSystemSerialPort();
+// Without a lister it reports the platform's serial devices, enumerating them
+// again only when the device files may have changed. A lister replaces that
+// list (tests put a pseudo-terminal's path in it); names may be full paths.
+std::unique_ptr<SerialPort> createSystemSerialPort(DeviceLister lister = {});

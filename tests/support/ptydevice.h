@@ -1,0 +1,52 @@
+#pragma once
+
+#include "link/serialport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+// A pseudo-terminal pair standing in for a serial device. The program opens the
+// slave side (slavePath) through the real QSerialPort; the test plays the
+// device on the master side.
+class PtyDevice
+{
+public:
+    PtyDevice();
+    ~PtyDevice();
+    PtyDevice(const PtyDevice &) = delete;
+    PtyDevice &operator=(const PtyDevice &) = delete;
+
+    bool isValid() const { return master_ >= 0; }
+    QString slavePath() const { return slavePath_; }
+
+    // Sends bytes to the program.
+    bool write(const QByteArray &bytes);
+    // What the program has written and nobody has taken yet (without waiting).
+    QByteArray readAvailable();
+    // Runs the event loop until `count` bytes from the program have arrived or
+    // `timeoutMs` has passed; returns what arrived (and takes it).
+    QByteArray waitForBytes(int count, int timeoutMs = 3000);
+
+    // Called from the event loop with each chunk the program writes. While set,
+    // bytes go to it instead of being kept for readAvailable/waitForBytes.
+    std::function<void(const QByteArray &)> onReceive;
+
+    // Closes the device side: the program's port sees its device gone.
+    void closeMaster();
+
+    // A real QSerialPort-based port whose device list is this pseudo-terminal.
+    std::unique_ptr<SerialPort> createPort() const;
+
+private:
+    void drain();
+
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+    QByteArray received_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
