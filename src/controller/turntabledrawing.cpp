@@ -1,0 +1,198 @@
+#include "controller/turntabledrawing.h"
+
+#include "app/pictures.h"
+
+#include <QFont>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr double kCentre = 120.0;
+constexpr double kTrackStep = 0.1308997; // a 48th of a turn, in radians
+constexpr double kUnitsPerDegree = 45.51111;
+constexpr double kPi = 3.14159;
+
+const QColor kBackground(0xF0, 0xF0, 0xF0);
+const QColor kTargetRing(0x00, 0x00, 0xFF);
+const QColor kSeenGreen(0x00, 0xC0, 0x00);
+const QColor kActiveRed(0xC0, 0x00, 0x00);
+const QColor kGreenHalf(0xD1, 0xF2, 0xEB);
+const QColor kRedHalf(0xFA, 0xDB, 0xD8);
+const QColor kPitFill(0xCA, 0xCF, 0xD2);
+const QColor kPitEdge(0x70, 0x7B, 0x7C);
+const QColor kBridgeGreen(0x11, 0x7A, 0x65);
+const QColor kBridgeRed(0xC0, 0x39, 0x2B);
+const QColor kStub(0xBD, 0xC3, 0xC7);
+
+// Only 24 and 48 occur; anything else is drawn as 48 so the track step never divides by zero.
+qint64 positionsOf(const TurntableSnapshot &s)
+{
+    return s.maxSensor == 24 ? 24 : 48;
+}
+
+// Clockwise from 12 o'clock; the last track sits at 12 o'clock.
+double trackAngle(qint64 n, qint64 positions)
+{
+    return static_cast<double>(n * (48 / positions)) * kTrackStep;
+}
+
+// Direction of a sensor angle in the usual counter-clockwise sense: angle 0 is 9 o'clock
+// and growing angles turn clockwise on the screen.
+double sensorDirection(double angle)
+{
+    return (180.0 - angle / kUnitsPerDegree) * kPi / 180.0;
+}
+
+QPointF sensorPoint(double angle, double r)
+{
+    const double theta = sensorDirection(angle);
+    return {kCentre + r * std::cos(theta), kCentre - r * std::sin(theta)};
+}
+
+void drawPictureCentred(QPainter &p, const QPixmap &picture, QPointF centre, double radians)
+{
+    if (picture.isNull())
+        return;
+    const QSizeF size = picture.deviceIndependentSize();
+    p.save();
+    p.translate(centre);
+    p.rotate(radians * 180.0 / M_PI);
+    p.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
+    p.restore();
+}
+
+void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    const qint64 positions = positionsOf(s);
+
+    const QPixmap &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
+                                            : (s.position != 0 ? pictures.bridge48 : pictures.bridge48Unknown);
+    drawPictureCentred(p, bridge, QPointF(kCentre, kCentre), trackAngle(s.position, positions));
+
+    const double target = trackAngle(s.target, positions);
+    p.setPen(QPen(kTargetRing, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(112.0 + 109.0 * std::sin(target), 112.0 - 109.0 * std::cos(target), 16.0, 16.0));
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.0);
+    p.setFont(font);
+    for (qint64 i = 1; i <= positions; ++i) {
+        const qint64 state = s.sensorActive[static_cast<size_t>(i - 1)];
+        p.setPen(state == 1 ? kSeenGreen : state == 2 ? kActiveRed : QColor(Qt::black));
+        const double phi = trackAngle(i, positions);
+        p.drawText(QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)),
+                   QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+
+    const QPointF iconCentre(15.0, 220.0);
+    constexpr double kDegree = 0.017453;
+    switch (s.motorStatus) {
+    case 1:
+        drawPictureCentred(p, pictures.motorClockwise, iconCentre, static_cast<double>(s.iconAngle) * kDegree);
+        break;
+    case 2:
+        drawPictureCentred(p, pictures.motorCounterClockwise, iconCentre,
+                           static_cast<double>(360 - s.iconAngle) * kDegree);
+        break;
+    case 3:
+        drawPictureCentred(p, pictures.motorEmergencyStop, iconCentre, 0.0);
+        break;
+    default:
+        drawPictureCentred(p, pictures.motorStopped, iconCentre, 0.0);
+        break;
+    }
+}
+
+// A half disc of radius 100 from sensor angle `from`, clockwise over half a turn.
+void drawHalfDisc(QPainter &p, double from, const QColor &colour)
+{
+    // Clockwise radians from 3 o'clock; the painter counts sixteenths of a degree counter-clockwise.
+    const double start = (from / kUnitsPerDegree - 180.0) * kPi / 180.0;
+    constexpr double kArc = 3.14;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPie(QRectF(20.0, 20.0, 200.0, 200.0), static_cast<int>(std::lround(-start * 180.0 / M_PI * 16.0)),
+              static_cast<int>(std::lround(-kArc * 180.0 / M_PI * 16.0)));
+}
+
+void drawStub(QPainter &p, double angle, double outer, const QString &label, bool withLabel)
+{
+    if (angle > 16383.0)
+        angle -= 16384.0;
+    p.setPen(QPen(kStub, 2));
+    p.drawLine(sensorPoint(angle, 74.0), sensorPoint(angle, outer));
+    if (withLabel) {
+        const double theta = sensorDirection(angle);
+        p.drawText(QPointF(114.0 + 114.0 * std::cos(theta), 126.0 - 114.0 * std::sin(theta)), label);
+    }
+}
+
+void drawSetupView(QPainter &p, const TurntableSnapshot &s)
+{
+    // The split follows the bridge until the first track is recorded. Angles are
+    // reduced to one turn first; that keeps the painter's integer angles in range.
+    const qint64 split = s.zeroPoint == -1 ? s.sensorAngle : s.zeroPoint;
+    const double u = std::fmod(static_cast<double>(split), 16384.0);
+    drawHalfDisc(p, u, kGreenHalf);
+    drawHalfDisc(p, std::fmod(u + 8192.0, 16384.0), kRedHalf);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPitFill);
+    p.drawEllipse(QRectF(46.0, 46.0, 148.0, 148.0));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kPitEdge, 4));
+    p.drawEllipse(QRectF(46.0, 46.0, 148.0, 148.0));
+
+    p.setPen(QPen(Qt::black, 3));
+    p.drawEllipse(QRectF(119.0, 119.0, 2.0, 2.0));
+
+    const double d = 180.0 - static_cast<double>(s.sensorAngle) * 360.0 / 16384.0;
+    const auto bridgeEnd = [&p](double degrees, const QColor &colour) {
+        const double a = degrees * kPi / 180.0;
+        p.setPen(QPen(colour, 2));
+        p.drawLine(QPointF(kCentre + std::cos(a), kCentre - std::sin(a)),
+                   QPointF(kCentre + 70.0 * std::cos(a), kCentre - 70.0 * std::sin(a)));
+    };
+    bridgeEnd(d, kBridgeGreen);
+    bridgeEnd(180.0 + d, kBridgeRed);
+
+    const bool firstSide = s.setupPhase == 1;
+    for (size_t j = 0; j < 24; ++j) {
+        double nearAngle = 0.0, farAngle = 0.0, outer = 105.0;
+        bool labels = true;
+        if (firstSide) {
+            if (s.recorded[j] == -1)
+                continue;
+            nearAngle = static_cast<double>(s.recorded[j]);
+            farAngle = nearAngle + 8192.0;
+        } else {
+            nearAngle = static_cast<double>(s.table[j].angle);
+            farAngle = static_cast<double>(s.table[j + 24].angle);
+            outer = s.table[j].present != 0 ? 105.0 : 85.0;
+            labels = s.table[j].present == 1;
+        }
+        drawStub(p, nearAngle, outer, QString::number(j + 1), labels);
+        drawStub(p, farAngle, outer, QString::number(j + 25), labels);
+    }
+}
+
+} // namespace
+
+TurntablePictures TurntablePictures::fromResources()
+{
+    return {DS(), DSL(), DS24(), DS24L(), cw_arrow16(), ccw_arrow16(), stop16(), estop16()};
+}
+
+void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRectF(0.0, 0.0, 240.0, 240.0), kBackground);
+    if (snapshot.setupPhase > 0)
+        drawSetupView(painter, snapshot);
+    else
+        drawSensorView(painter, snapshot, pictures);
+    painter.restore();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPixmap>
+#include <array>
+
+class QPainter;
+
+// Everything the turntable canvas shows, copied from the controller window at
+// the moment of a paint. The drawing reads nothing else.
+struct TurntableSnapshot
+{
+    qint64 setupPhase = 0;  // 0: sensor view; 1..3: setup view
+    qint64 maxSensor = 48;  // 24 or 48 track positions
+    qint64 position = 0;    // track of the bridge, 0 while unknown
+    qint64 target = 48;     // track of the target ring
+    std::array<qint64, 48> sensorActive{}; // track i in cell i - 1: 1 was active, 2 active now
+    qint64 motorStatus = 0; // 0 stopped, 1 clockwise, 2 counter-clockwise, 3 emergency stop
+    qint64 iconAngle = 0;   // degrees the turning-motor icon is turned
+    qint64 sensorAngle = 0; // live angle of the angle sensor, 16384 a turn
+    qint64 zeroPoint = 0;   // angle of the first recorded track, -1 while none
+    std::array<qint64, 24> recorded{}; // track ends recorded on the first side, -1 empty
+    struct Row
+    {
+        qint64 angle = 0;
+        qint64 present = 0;
+    };
+    std::array<Row, 48> table{}; // position table, row r is track r + 1
+};
+
+// The pictures the drawing uses; a null pixmap is simply not drawn.
+struct TurntablePictures
+{
+    QPixmap bridge48, bridge48Unknown, bridge24, bridge24Unknown;
+    QPixmap motorClockwise, motorCounterClockwise, motorStopped, motorEmergencyStop;
+
+    // The program's own pictures.
+    static TurntablePictures fromResources();
+};
+
+// Draws the whole 240 x 240 turntable canvas.
+void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
