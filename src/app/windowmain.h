@@ -149,6 +149,10 @@ public:
     // and asked to connect.
     void OpenStandardController();
 
+signals:
+    // A received message was handed to the open window of its address.
+    void messageHandedOn(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -119,10 +119,16 @@ void windowMain::ProcessKRVmessage()
                                         inKRVmessage.Command, inKRVmessage.Length, inKRVmessage.Data));
     const DataBytes data = inKRVmessage.Data;
     const uint8_t address = inKRVmessage.Address & 7;
-    if (address == 0 && KRNwindow)
-        KRNwindow->ProcessInMessage(inKRVmessage.Command, inKRVmessage.Length, data);
-    if (address > 0 && KRVwindow[address])
-        KRVwindow[address]->ProcessInmessage(inKRVmessage.Command, inKRVmessage.Length, data);
+    const uint8_t command = inKRVmessage.Command;
+    const uint8_t length = inKRVmessage.Length;
+    if (address == 0 && KRNwindow) {
+        KRNwindow->ProcessInMessage(command, length, data);
+        emit messageHandedOn(address, command, length, data);
+    }
+    if (address > 0 && KRVwindow[address]) {
+        KRVwindow[address]->ProcessInmessage(command, length, data);
+        emit messageHandedOn(address, command, length, data);
+    }
 }
 
 void windowMain::ShowOpenFailure()
