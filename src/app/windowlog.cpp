@@ -113,5 +113,8 @@ QString windowLog::shownText() const
 void windowLog::closeEvent(QCloseEvent *event)
 {
     Event_Close();
+    // The window is deleted later; from now on the next use makes a new one.
+    if (theLog == this)
+        theLog = nullptr;
     QWidget::closeEvent(event);
 }

@@ -70,7 +70,6 @@ private slots:
     {
         if (windowLog::existing())
             windowLog::existing()->close();
-        delete windowLog::existing();
         window.reset();
         services.reset();
     }

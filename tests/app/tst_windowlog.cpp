@@ -1,0 +1,130 @@
+#include "app/mainmenubar.h"
+#include "app/orvanel.h"
+#include "app/windowlog.h"
+#include "app/windowmain.h"
+#include "fakeserialport.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class WindowLogTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<windowMain> window;
+
+    windowLog *openLog()
+    {
+        App()._ShowLog_Action();
+        return windowLog::existing();
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
+        window->move(100, 50);
+        window->show();
+    }
+    void cleanup()
+    {
+        if (windowLog::existing())
+            windowLog::existing()->close();
+        window.reset();
+    }
+
+    void logItemOpensWindowBesideMain()
+    {
+        QVERIFY(!App().LogMessages);
+        QVERIFY(!windowLog::existing());
+        MainMenuBar::instance()->ShowLog->trigger();
+        windowLog *log = windowLog::existing();
+        QVERIFY(log);
+        QVERIFY(App().LogMessages);
+        QVERIFY(log->isVisible());
+        QCOMPARE(log->windowTitle(), QString("Orvanel: Log"));
+        QCOMPARE(log->size(), QSize(404, 605));
+        QCOMPARE(log->textLog->geometry(), QRect(5, 5, 396, 560));
+        QCOMPARE(log->buttonClearLog->geometry(), QRect(209, 575, 80, 22));
+        QCOMPARE(log->buttonFreeze->geometry(), QRect(117, 575, 80, 22));
+        QCOMPARE(log->buttonFreeze->text(), QString("Freeze"));
+        QVERIFY(log->textLog->isReadOnly());
+        QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
+
+        // Chosen again: the same window, moved back beside the main window.
+        log->move(0, 0);
+        MainMenuBar::instance()->ShowLog->trigger();
+        QCOMPARE(windowLog::existing(), log);
+        QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
+    }
+
+    void appendAddsTextExactlyAsGiven()
+    {
+        windowLog *log = openLog();
+        log->Append("<- (KRV1) C:020  ");
+        log->Append("L:000  \n");
+        log->Append("(COM) Disconnected\n");
+        QCOMPARE(log->shownText(), QString("<- (KRV1) C:020  L:000  \n(COM) Disconnected\n"));
+    }
+
+    void freezeClearResume()
+    {
+        windowLog *log = openLog();
+        log->Append("before\n");
+        QTest::mouseClick(log->buttonFreeze, Qt::LeftButton);
+        QVERIFY(log->Freeze);
+        QCOMPARE(log->buttonFreeze->text(), QString("Resume"));
+        log->Append("one\n");
+        log->Append("two\n");
+        QCOMPARE(log->shownText(), QString("before\n"));
+        QTest::mouseClick(log->buttonClearLog, Qt::LeftButton);
+        QCOMPARE(log->shownText(), QString());
+        QTest::mouseClick(log->buttonFreeze, Qt::LeftButton);
+        QVERIFY(!log->Freeze);
+        QCOMPARE(log->buttonFreeze->text(), QString("Freeze"));
+        QCOMPARE(log->shownText(), QString("one\ntwo\n"));
+        QCOMPARE(log->textBuffer, QString());
+        log->Append("three\n");
+        QCOMPARE(log->shownText(), QString("one\ntwo\nthree\n"));
+    }
+
+    void closeWhileFrozenLosesHeldTextAndStopsLogging()
+    {
+        windowLog *log = openLog();
+        log->Append("shown\n");
+        log->buttonFreeze_Action();
+        log->Append("held\n");
+        log->close();
+        QVERIFY(!App().LogMessages);
+        QVERIFY(!windowLog::existing());
+
+        // Not logged while the window is closed.
+        window->Disconnect();
+        log = openLog();
+        QCOMPARE(log->shownText(), QString());
+        QVERIFY(!log->Freeze);
+        QCOMPARE(log->buttonFreeze->text(), QString("Freeze"));
+    }
+
+    void closingMainWindowClosesLogAndDeviceWindows()
+    {
+        openLog();
+        window->KRVwindow[3] = new windowKRV;
+        window->KRVwindow[3]->show();
+        window->KRNwindow = new windowKRN;
+        window->KRNwindow->show();
+        QPointer<windowKRV> controller = window->KRVwindow[3];
+        QPointer<windowKRN> krn = window->KRNwindow.data();
+        window->close();
+        QVERIFY(!windowLog::existing());
+        QVERIFY(!App().LogMessages);
+        QTRY_VERIFY(!controller);
+        QTRY_VERIFY(!krn);
+        QVERIFY(!window->KRVwindow[3]);
+        QVERIFY(!window->KRNwindow);
+    }
+};
+
+ORVANEL_TEST_MAIN(WindowLogTest)
+#include "tst_windowlog.moc"
