@@ -1,23 +1,136 @@
 #include "controller/windowkrv.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
 windowKRV::windowKRV(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint)
 {
+    // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Orvanel: KRV "));
+    setFixedSize(688, 510);
+    BuildLayout();
+    BindHandlers();
+    Event_Open();
 }
 
-void windowKRV::SetAddress(uint8_t address)
+windowKRV::~windowKRV() = default;
+
+void windowKRV::BindHandlers()
 {
-    KRVaddress = address;
-    setWindowTitle(QStringLiteral("Orvanel: KRV %1").arg(address));
+    auto onClick = [this](QAbstractButton *button, void (windowKRV::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    auto onSlider = [this](QSlider *slider, void (windowKRV::*handler)()) {
+        connect(slider, &QSlider::valueChanged, this, [this, handler] { (this->*handler)(); });
+    };
+    auto onTimer = [this](QTimer *timer, void (windowKRV::*handler)()) {
+        connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
+    };
+
+    onClick(buttonStart, &windowKRV::buttonStart_Action);
+    txtTarget->installEventFilter(this);
+    connect(txtTarget, &QLineEdit::textEdited, this, [this] { txtTarget_TextChange(); });
+    onClick(LR_Button, &windowKRV::LR_Button_Action);
+    onClick(button180, &windowKRV::button180_Action);
+    onClick(buttonStop, &windowKRV::buttonStop_Action);
+    onClick(buttonConnect, &windowKRV::buttonConnect_Action);
+    onTimer(timerKRVresponse, &windowKRV::timerKRVresponse_Action);
+    onTimer(timerTestSensors, &windowKRV::timerTestSensors_Action);
+    onClick(buttonTestSensors, &windowKRV::buttonTestSensors_Action);
+    onClick(buttonPolarity, &windowKRV::buttonPolarity_Action);
+    onTimer(timerIcon, &windowKRV::timerIcon_Action);
+    onClick(buttonEStop, &windowKRV::buttonEStop_Action);
+    onClick(buttonTrackRelay, &windowKRV::buttonTrackRelay_Action);
+    connect(textTrackRelay, &QLineEdit::textEdited, this, [this] { textTrackRelay_TextChange(); });
+    textTrackRelay->installEventFilter(this);
+
+    // pageMotorBasic
+    onSlider(sliderAccDelay, &windowKRV::sliderAccDelay_ValueChanged);
+    onSlider(sliderEndspeedCorrection, &windowKRV::sliderEndspeedCorrection_ValueChanged);
+    onSlider(sliderKickstartSpeed, &windowKRV::sliderKickstartSpeed_ValueChanged);
+    onSlider(sliderKickstartDuration, &windowKRV::sliderKickstartDuration_ValueChanged);
+    onSlider(sliderPWMFrequency, &windowKRV::sliderPWMFrequency_ValueChanged);
+    // pageMotorV6
+    onSlider(slider6AccDelay, &windowKRV::slider6AccDelay_ValueChanged);
+    onClick(buttonCalibrate, &windowKRV::buttonCalibrate_Action);
+    onSlider(slider6MotorFactor, &windowKRV::slider6MotorFactor_ValueChanged);
+    onSlider(slider6PIDKp, &windowKRV::slider6PIDKp_ValueChanged);
+    onSlider(slider6PIDKi, &windowKRV::slider6PIDKi_ValueChanged);
+    onClick(check6Manual, &windowKRV::check6Manual_Action);
+    onSlider(sliderRelayHold, &windowKRV::sliderRelayHold_ValueChanged);
+    onSlider(sliderAutoPolarity, &windowKRV::sliderAutoPolarity_ValueChanged);
+    // pageSetupJog
+    for (int index : {7, 6, 5, 1, 2, 3}) {
+        buttonKRxRotateClass *member = buttonKRxRotate[index];
+        connect(member, &buttonKRxRotateClass::mouseDown, this,
+                [this, member](int x, int y) { buttonKRxRotate_MouseDown(member, x, y); });
+        connect(member, &buttonKRxRotateClass::mouseUp, this,
+                [this, member](int x, int y) { buttonKRxRotate_MouseUp(member, x, y); });
+    }
+    onClick(buttonKRxReverse, &windowKRV::buttonKRxReverse_Action);
+    onClick(buttonKRxDeleteLast, &windowKRV::buttonKRxDeleteLast_Action);
+    onClick(buttonKRxSaveTrack, &windowKRV::buttonKRxSaveTrack_Action);
+    onClick(buttonKRxUpdate, &windowKRV::buttonKRxUpdate_Action);
+    onClick(buttonKRxState, &windowKRV::buttonKRxState_Action);
+    onClick(buttonKRxRed, &windowKRV::buttonKRxRed_Action);
+    onClick(buttonKRxGreen, &windowKRV::buttonKRxGreen_Action);
+
+    onClick(buttonKRxSetup, &windowKRV::buttonKRxSetup_Action);
+    // pageSlowdownPositions, pageSlowdownAngle
+    onSlider(sliderSlowdownPositions, &windowKRV::sliderSlowdownPositions_ValueChanged);
+    onSlider(sliderSLowdownAngle, &windowKRV::sliderSLowdownAngle_ValueChanged);
+    // pageDelays
+    onSlider(sliderShutdownDelay, &windowKRV::sliderShutdownDelay_ValueChanged);
+    onSlider(sliderEndpointDelay, &windowKRV::sliderEndpointDelay_ValueChanged);
+    onSlider(sliderEStopSensorDelay, &windowKRV::sliderEStopSensorDelay_ValueChanged);
+    onSlider(sliderBellDelay, &windowKRV::sliderBellDelay_ValueChanged);
+    onSlider(sliderStartDelay, &windowKRV::sliderStartDelay_ValueChanged);
+    // pageSetupButtons
+    onClick(buttonKRxCancelSetup, &windowKRV::buttonKRxCancelSetup_Action);
+    onClick(buttonKRxRestart, &windowKRV::buttonKRxRestart_Action);
+    onClick(buttonKRxWriteAll, &windowKRV::buttonKRxWriteAll_Action);
+    onClick(ButtonKRxReadAll, &windowKRV::ButtonKRxReadAll_Action);
+    onClick(buttonKRxErase, &windowKRV::buttonKRxErase_Action);
+    // pageGenericSettings
+    onClick(buttonResetValues, &windowKRV::buttonResetValues_Action);
+    onClick(buttonWriteValues, &windowKRV::buttonWriteValues_Action);
+    onSlider(sliderMaxSpeed, &windowKRV::sliderMaxSpeed_ValueChanged);
+    onSlider(sliderMinSpeed, &windowKRV::sliderMinSpeed_ValueChanged);
+    onClick(buttonReadValues, &windowKRV::buttonReadValues_Action);
+
+    onClick(buttonSetKRVaddress, &windowKRV::buttonSetKRVaddress_Action);
 }
 
-void windowKRV::SetLanguage(const QString &language)
+bool windowKRV::eventFilter(QObject *watched, QEvent *event)
 {
-    Language = (language == QLatin1String("NL") || language == QLatin1String("DE")) ? language : QStringLiteral("EN");
+    if (watched == txtTarget || watched == textTrackRelay) {
+        const bool target = watched == txtTarget;
+        if (event->type() == QEvent::FocusOut) {
+            target ? txtTarget_LostFocus() : textTrackRelay_LostFocus();
+        } else if (event->type() == QEvent::KeyPress) {
+            const QString key = static_cast<QKeyEvent *>(event)->text();
+            return target ? txtTarget_KeyDown(key) : textTrackRelay_KeyDown(key);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void windowKRV::SetWorkingMode(bool) {}
-void windowKRV::Connect() {}
-void windowKRV::RequestDisconnect() {}
-void windowKRV::ProcessInmessage(uint8_t, uint8_t, const DataBytes &) {}
+void windowKRV::closeEvent(QCloseEvent *event)
+{
+    if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    event->accept();
+}

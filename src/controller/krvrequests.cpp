@@ -1,0 +1,141 @@
+#include "controller/krvrequests.h"
+
+#include <initializer_list>
+
+namespace {
+
+uint8_t low8(qint64 value)
+{
+    return static_cast<uint8_t>(value & 0xFF);
+}
+
+KRVMessage record(uint8_t command, std::initializer_list<qint64> data)
+{
+    KRVMessage m;
+    m.Command = command;
+    m.Length = static_cast<uint8_t>(data.size());
+    int i = 0;
+    for (qint64 value : data)
+        m.Data[i++] = low8(value);
+    return m;
+}
+
+} // namespace
+
+std::optional<KRVMessage> buildKRVRequest(qint64 code, const KRVRequestValues &v)
+{
+    using namespace KRVCommand;
+    using namespace KRVExchange;
+    switch (code) {
+    case cmdKRVStart:
+    case cmdKRVDisconnect:
+    case cmdKRVStatus:
+    case cmdKRVVersion:
+    case cmdKRVSensorType:
+    case cmdKRVSensorState:
+    case cmdKRVCalibrate:
+    case cmdKRVCalibration:
+        return record(static_cast<uint8_t>(code), {});
+    case cmdKRVPolarity:
+        return record(cmdKRVPolarity, {v.BrugPolariteit});
+    case cmdKRVGoToTrack:
+        return record(cmdKRVGoToTrack, {v.Direction, v.Target});
+    case cmdKRVTrackRelay:
+        if (v.TrackRelay == 0)
+            return record(cmdKRVTrackRelay, {0});
+        return record(cmdKRVTrackRelay, {1, v.TrackRelay});
+    case cmdKRVReadAngle:
+        return record(cmdKRVReadAngle, {2});
+    case cmdKRVSettingsBasic:
+        if (v.ExchangeParam == ExchangeReadBasic)
+            return record(cmdKRVSettingsBasic, {});
+        if (v.ExchangeParam == ExchangeWriteBasic)
+            return record(cmdKRVSettingsBasic,
+                          {v.minSpeed, v.maxSpeed, v.accDelay, v.endspeedCorrection, v.slowdownPositions,
+                           v.kickstartSpeed, v.kickstartDuration, v.pwmFrequency});
+        return std::nullopt;
+    case cmdKRVSettingsDelay:
+        if (v.ExchangeParam == ExchangeReadDelay)
+            return record(cmdKRVSettingsDelay, {});
+        if (v.ExchangeParam == ExchangeWriteDelay)
+            return record(cmdKRVSettingsDelay,
+                          {v.startDelay, v.bellDelay, v.eStopSensorDelay, v.endpointDelay, v.shutdownDelay});
+        return std::nullopt;
+    case cmdKRVSettingsV6:
+        if (v.ExchangeParam == ExchangeReadV6)
+            return record(cmdKRVSettingsV6, {});
+        if (v.ExchangeParam == ExchangeWriteV6) {
+            const qint64 a = v.angleSensor ? 0 : v.accDelay6;
+            const qint64 b = v.angleSensor ? v.slowdownAngle : v.slowdownPositions;
+            return record(cmdKRVSettingsV6, {v.minSpeed, v.maxSpeed, a, b, v.motorFactor / 128,
+                                             v.motorFactor % 128, v.pidKp, v.pidKi});
+        }
+        return std::nullopt;
+    case cmdKRVParameter:
+        switch (v.ExchangeParam) {
+        case ExchangeReadAutoPolarity:
+            return record(cmdKRVParameter, {5});
+        case ExchangeWriteAutoPolarity:
+            return record(cmdKRVParameter, {5, v.autoPolarity});
+        case ExchangeReadRelayHold:
+            return record(cmdKRVParameter, {25});
+        case ExchangeWriteRelayHold:
+            return record(cmdKRVParameter, {25, v.relayHold});
+        default:
+            return std::nullopt;
+        }
+    case cmdKRVSetAddress:
+        return record(cmdKRVSetAddress, {leadingWholeNumber(v.addressText)});
+    case cmdKRVErasePositions:
+        return record(cmdKRVErasePositions, {KRVEraseConfirmation});
+    case cmdKRVFactoryReset:
+        return record(cmdKRVFactoryReset, {KRVFactoryResetConfirmation});
+    default:
+        return std::nullopt;
+    }
+}
+
+KRVMessage buildKRVStop(uint8_t mode)
+{
+    return record(KRVCommand::cmdKRVStop, {mode, 0});
+}
+
+KRVMessage buildKRVReadPosition(qint64 track)
+{
+    return record(KRVCommand::cmdKRVReadPosition, {track});
+}
+
+KRVMessage buildKRVRotate(int index, bool pressed)
+{
+    return record(KRVCommand::cmdKRVRotate, {pressed ? index % 4 : 0, index / 4});
+}
+
+KRVMessage buildKRVGoToAngle(qint64 angle, qint64 direction)
+{
+    return record(KRVCommand::cmdKRVGoToAngle, {angle / 128, angle % 128, direction});
+}
+
+KRVMessage buildKRVSavePosition(qint64 track, qint64 angle, qint64 flag)
+{
+    return record(KRVCommand::cmdKRVSavePosition, {track, angle / 128, angle % 128, flag & 1});
+}
+
+qint64 leadingWholeNumber(const QString &text)
+{
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    while (i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')) {
+        if (value < 1000000000000LL) // further digits cannot matter for any field
+            value = value * 10 + (text.at(i).unicode() - '0');
+        ++i;
+    }
+    return negative ? -value : value;
+}

@@ -1,0 +1,305 @@
+// The controller window's protocol side: building and handing over requests,
+// the reply watchdog, the connection and the replies that carry the
+// connection and the turntable's state.
+#include "controller/windowkrv.h"
+
+#include "app/appservices.h"
+#include "app/orvanel.h"
+#include "controller/krvconnection.h"
+#include "controller/krvreplies.h"
+#include "controller/krvrequests.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+void windowKRV::SendKRV(qint64 code)
+{
+    KRVRequestValues v;
+    v.BrugPolariteit = BrugPolariteit;
+    v.Direction = Direction;
+    v.Target = Target;
+    v.TrackRelay = TrackRelay;
+    v.ExchangeParam = ExchangeParam;
+    v.angleSensor = textSensorType->text() == QLatin1String("KRx");
+    v.minSpeed = sliderMinSpeed->value();
+    v.maxSpeed = sliderMaxSpeed->value();
+    v.accDelay = sliderAccDelay->value();
+    v.endspeedCorrection = sliderEndspeedCorrection->value();
+    v.slowdownPositions = sliderSlowdownPositions->value();
+    v.kickstartSpeed = sliderKickstartSpeed->value();
+    v.kickstartDuration = sliderKickstartDuration->value();
+    v.pwmFrequency = sliderPWMFrequency->value();
+    v.startDelay = sliderStartDelay->value();
+    v.bellDelay = sliderBellDelay->value();
+    v.eStopSensorDelay = sliderEStopSensorDelay->value();
+    v.endpointDelay = sliderEndpointDelay->value();
+    v.shutdownDelay = sliderShutdownDelay->value();
+    v.accDelay6 = slider6AccDelay->value();
+    v.slowdownAngle = sliderSLowdownAngle->value();
+    v.motorFactor = slider6MotorFactor->value();
+    v.pidKp = slider6PIDKp->value();
+    v.pidKi = slider6PIDKi->value();
+    v.autoPolarity = sliderAutoPolarity->value();
+    v.relayHold = sliderRelayHold->value();
+    v.addressText = textKRVaddress->text();
+    if (const auto message = buildKRVRequest(code, v))
+        SendKRVMessage(*message);
+}
+
+void windowKRV::SendKRVMessage(KRVMessage message)
+{
+    if (ConnectionStatus > connOff) {
+        // Armed before the hand-over: a reply that the transport delivers
+        // before it returns must find the watchdog running, to stop it.
+        timerKRVresponse->setSingleShot(true);
+        timerKRVresponse->start();
+        HandOver(message);
+    } else {
+        AppServices::instance().messageBox(this, KRVNoConnectionText(Language));
+    }
+}
+
+void windowKRV::timerKRVresponse_Action()
+{
+    Disconnect();
+    AppServices::instance().messageBox(this, KRVNoResponseText(Language));
+}
+
+void windowKRV::KRxGoToPosition(qint64 angle, qint64 direction)
+{
+    SendKRVMessage(buildKRVGoToAngle(angle, direction));
+}
+
+void windowKRV::KRxReadPosition(qint64 track)
+{
+    timerTestSensors->stop();
+    SendKRVMessage(buildKRVReadPosition(track));
+    timerTestSensors->setSingleShot(false);
+    timerTestSensors->start();
+}
+
+void windowKRV::KRxSavePosition(qint64 track)
+{
+    if (track < 1 || track > 48)
+        return;
+    timerTestSensors->stop();
+    const auto &row = AfrittenTabel[static_cast<size_t>(track - 1)];
+    SendKRVMessage(buildKRVSavePosition(track, row[0], row[1]));
+    timerTestSensors->setSingleShot(false);
+    timerTestSensors->start();
+}
+
+// ---- Connection ----
+
+void windowKRV::ApplyConnectionCaptions(bool on)
+{
+    if (const auto captions = KRVConnectionCaptionsFor(on, Language)) {
+        buttonConnect->setText(captions->button);
+        labelState->setText(captions->state);
+    }
+}
+
+void windowKRV::Connect()
+{
+    const KRVConnStep step = KRVConnectionStep(static_cast<int>(ConnectionStatus), KRVConnEvent::Connect);
+    if (step.action != KRVConnAction::ConnectRequest)
+        return;
+    ApplyConnectionCaptions(true);
+    ConnectionStatus = step.next;
+    SendKRV(KRVCommand::cmdKRVVersion);
+}
+
+void windowKRV::RequestDisconnect()
+{
+    const KRVConnStep step = KRVConnectionStep(static_cast<int>(ConnectionStatus), KRVConnEvent::RequestDisconnect);
+    if (step.action == KRVConnAction::DisconnectRequest) {
+        ConnectionStatus = step.next;
+        SendKRV(KRVCommand::cmdKRVDisconnect);
+    } else {
+        Disconnect();
+    }
+}
+
+void windowKRV::Disconnect()
+{
+    timerTestSensors->stop();
+    timerKRVresponse->stop();
+    buttonTestSensors->setEnabled(true);
+    buttonTestSensors->setText(QStringLiteral("Sensor Test"));
+    labelKRxAngle->hide();
+    textKRxAngle->hide();
+    labelKRxLVL->hide();
+    textKRxLVL->hide();
+    TestSensors = false;
+    for (int i = 0; i < 48; ++i)
+        SensorActive[i] = 0;
+    canvasDS->update();
+    buttonSetKRVaddress->hide();
+    if (KRxInstelFase() > KRxFaseIdle)
+        KRxInstelFase(KRxFaseIdle);
+    ApplyConnectionCaptions(false);
+    ConnectionStatus = connOff;
+    SignalMainDisconnect();
+}
+
+void windowKRV::SetAddress(uint8_t address)
+{
+    KRVaddress = address;
+    textKRVaddress->setText(QString::number(address));
+    setWindowTitle(QStringLiteral("Orvanel: KRV ") + QString::number(address));
+}
+
+void windowKRV::SetWorkingMode(bool visible)
+{
+    buttonConnect->setVisible(visible);
+    labelKRVaddress->setVisible(visible);
+    updownKRVaddress->setVisible(visible);
+    textKRVaddress->setVisible(visible);
+}
+
+// ---- Replies ----
+
+void windowKRV::ProcessInmessage(uint8_t command, uint8_t length, const DataBytes &data)
+{
+    using namespace KRVCommand;
+    timerKRVresponse->stop();
+    if (!KRVReplyAccepted(command, length))
+        return;
+    switch (command) {
+    case cmdKRVStart:
+        SendKRV(cmdKRVStatus);
+        break;
+    case cmdKRVDisconnect:
+        if (KRVConnectionStep(static_cast<int>(ConnectionStatus), KRVConnEvent::DisconnectReply).action
+            == KRVConnAction::Disconnect)
+            Disconnect();
+        break;
+    case cmdKRVStatus:
+        ReplyStatus(false, data);
+        break;
+    case cmdKRVStatusUpdate:
+        ReplyStatus(true, data);
+        break;
+    case cmdKRVPolarity:
+        BrugPolariteit = data[0];
+        buttonPolarity->setIcon(QIcon(BrugPolariteit == 0 ? PoIS() : PoIX()));
+        break;
+    case cmdKRVVersion:
+        ReplyVersion(data);
+        break;
+    case cmdKRVSensorType:
+        ReplySensorType(length, data);
+        break;
+    case cmdKRVSensorState:
+        KRVApplySensorState(SensorActive, data[0], data[1]);
+        canvasDS->update();
+        break;
+    case cmdKRVSetAddress:
+        if (const auto notice = KRVAddressNotice(data[0], App().Language))
+            AppServices::instance().messageBox(this, *notice);
+        break;
+    case cmdKRVReadAngle:
+    case cmdKRVReadPosition:
+    case cmdKRVSavePosition:
+    case cmdKRVErasePositions:
+        ProcessPositionReply(command, length, data);
+        break;
+    default:
+        ProcessSettingsReply(command, length, data);
+        break;
+    }
+}
+
+void windowKRV::ReplyVersion(const DataBytes &data)
+{
+    ConnectionStatus = KRVConnectionStep(static_cast<int>(ConnectionStatus), KRVConnEvent::VersionReply).next;
+    Version[0] = data[0];
+    Version[1] = data[1];
+    Version[2] = data[2];
+    textSystemVersion->setText(KRVVersionText(Version[0], Version[1], Version[2]));
+    const bool firmware6 = Version[0] == 6;
+    if (firmware6) {
+        panelControlsV6->setCurrentIndex(pageMotorV6);
+        const bool relayHold = KRVHasRelayHoldSettings(Version[1], Version[2]);
+        for (QWidget *w : {static_cast<QWidget *>(labelRelayHold), static_cast<QWidget *>(sliderRelayHold),
+                           static_cast<QWidget *>(textRelayHold), static_cast<QWidget *>(labelAutoPolarity),
+                           static_cast<QWidget *>(sliderAutoPolarity), static_cast<QWidget *>(textAutoPolarity)})
+            w->setVisible(relayHold);
+    } else {
+        panelControlsV6->setCurrentIndex(pageMotorBasic);
+    }
+    panelControlsV6->setVisible(true);
+    if (firmware6) {
+        SendKRV(KRVCommand::cmdKRVSensorType);
+    } else {
+        SensorType = sensorUnknown;
+        textSensorType->clear();
+        SendKRV(KRVCommand::cmdKRVStart);
+        ExchangeParam = KRVExchange::ExchangeReadBasic;
+        SendKRV(KRVCommand::cmdKRVSettingsBasic);
+    }
+}
+
+void windowKRV::ReplySensorType(uint8_t length, const DataBytes &data)
+{
+    SensorType = data[0];
+    const KRVSensorTypeView view = KRVSensorTypeFor(SensorType, App().Language);
+    textSensorType->setText(view.text);
+    panelControlsKRx->setCurrentIndex(view.page);
+    panelControlsKRx->setVisible(view.slowdownRow);
+    buttonKRxSetup->setVisible(view.setupButton);
+    label6AccDelay->setVisible(view.accDelayRow);
+    text6AccDelay->setVisible(view.accDelayRow);
+    MaxSensor = KRVMaxSensorFor(length, data);
+    if (Position == 0) {
+        // The field must show the target that Start will send.
+        Target = MaxSensor;
+        txtTarget->setText(KRVTwoDigits(Target));
+        canvasDS->update();
+    }
+    SendKRV(KRVCommand::cmdKRVStart);
+    ExchangeParam = KRVExchange::ExchangeReadV6;
+    SendKRV(KRVCommand::cmdKRVCalibration);
+}
+
+void windowKRV::ReplyStatus(bool update, const DataBytes &data)
+{
+    Motor_Status = data[0];
+    if (update) {
+        Position = data[1];
+        txtPosition->setText(KRVTwoDigits(Position));
+    } else if (data[1] >= 1 && data[1] <= 48) {
+        Position = data[1];
+        Target = data[1];
+        txtPosition->setText(KRVTwoDigits(Position));
+        txtTarget->setText(KRVTwoDigits(Position));
+    }
+    canvasDS->update();
+    RunMotorIcon();
+}
+
+void windowKRV::RunMotorIcon()
+{
+    if (Motor_Status == motorClockwise || Motor_Status == motorCounterClockwise) {
+        timerIcon->setSingleShot(false);
+        if (!timerIcon->isActive())
+            timerIcon->start();
+    } else {
+        timerIcon->stop();
+    }
+}
+
+// ---- The main window's side ----
+
+void windowKRV::HandOver(const KRVMessage &)
+{
+}
+
+void windowKRV::SignalMainDisconnect()
+{
+}
