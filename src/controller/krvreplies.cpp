@@ -6,6 +6,8 @@
 namespace {
 
 const QString kTable = QStringLiteral("krvprotocol");
+// The window's captions, shared with its language switch.
+const QString kWindowTable = QStringLiteral("krv");
 
 bool isKnownLanguage(const QString &language)
 {
@@ -65,7 +67,7 @@ KRVSensorTypeView KRVSensorTypeFor(qint64 sensorType, const QString &language)
 {
     switch (sensorType) {
     case 0:
-        return {Texts::get(kTable, QStringLiteral("sensorNone"), language), 0, false, false, true};
+        return {Texts::get(kWindowTable, QStringLiteral("textSensorType.none"), language), 0, false, false, true};
     case 1:
         return {QStringLiteral("KRM"), 0, true, false, true};
     case 2:
@@ -73,7 +75,7 @@ KRVSensorTypeView KRVSensorTypeFor(qint64 sensorType, const QString &language)
     case 4:
         return {QStringLiteral("KRx"), 1, true, true, false};
     case 127:
-        return {Texts::get(kTable, QStringLiteral("sensorFailure"), language), 1, true, true, false};
+        return {Texts::get(kWindowTable, QStringLiteral("textSensorType.fail"), language), 1, true, true, false};
     default:
         return {QStringLiteral("??"), 0, false, false, true};
     }
@@ -84,11 +86,6 @@ qint64 KRVMaxSensorFor(uint8_t length, const DataBytes &data)
     if (length == 2)
         return data[1] == 24 ? 24 : 48;
     return data[0] == 2 ? 24 : 48;
-}
-
-QString KRVTwoDigits(qint64 value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 void KRVApplySensorState(std::array<qint64, 49> &sensorActive, uint8_t first, uint8_t second)
@@ -116,10 +113,9 @@ std::optional<KRVConnectionCaptions> KRVConnectionCaptionsFor(bool on, const QSt
 {
     if (!isKnownLanguage(language))
         return std::nullopt;
-    const char *suffix = on ? "On" : "Off";
-    return KRVConnectionCaptions{
-        Texts::get(kTable, QStringLiteral("buttonConnect") + QLatin1String(suffix), language),
-        Texts::get(kTable, QStringLiteral("labelState") + QLatin1String(suffix), language)};
+    const QLatin1String suffix(on ? ".on" : ".off");
+    return KRVConnectionCaptions{Texts::get(kWindowTable, QStringLiteral("buttonConnect") + suffix, language),
+                                 Texts::get(kWindowTable, QStringLiteral("labelState") + suffix, language)};
 }
 
 std::optional<QString> KRVAddressNotice(uint8_t address, const QString &language)

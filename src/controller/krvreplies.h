@@ -30,9 +30,6 @@ KRVSensorTypeView KRVSensorTypeFor(qint64 sensorType, const QString &language);
 // Number of track positions from a sensor-type reply of `length` bytes.
 qint64 KRVMaxSensorFor(uint8_t length, const DataBytes &data);
 
-// A track field's number: at least two digits ("07", "48", "120").
-QString KRVTwoDigits(qint64 value);
-
 // Sensor test: tracks named by the two bytes become active now (2); those
 // active before and not named now become "was active" (1).
 void KRVApplySensorState(std::array<qint64, 49> &sensorActive, uint8_t first, uint8_t second);

@@ -1,5 +1,7 @@
 #include "controller/krvrequests.h"
 
+#include "controller/numberfield.h"
+
 #include <initializer_list>
 
 namespace {
@@ -85,7 +87,8 @@ std::optional<KRVMessage> buildKRVRequest(qint64 code, const KRVRequestValues &v
             return std::nullopt;
         }
     case cmdKRVSetAddress:
-        return record(cmdKRVSetAddress, {leadingWholeNumber(v.addressText)});
+        // The field only ever shows 1..7; anything else still goes out as a 7-bit byte.
+        return record(cmdKRVSetAddress, {NumberField::whole(v.addressText, 0, 127)});
     case cmdKRVErasePositions:
         return record(cmdKRVErasePositions, {KRVEraseConfirmation});
     case cmdKRVFactoryReset:
@@ -118,24 +121,4 @@ KRVMessage buildKRVGoToAngle(qint64 angle, qint64 direction)
 KRVMessage buildKRVSavePosition(qint64 track, qint64 angle, qint64 flag)
 {
     return record(KRVCommand::cmdKRVSavePosition, {track, angle / 128, angle % 128, flag & 1});
-}
-
-qint64 leadingWholeNumber(const QString &text)
-{
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    while (i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')) {
-        if (value < 1000000000000LL) // further digits cannot matter for any field
-            value = value * 10 + (text.at(i).unicode() - '0');
-        ++i;
-    }
-    return negative ? -value : value;
 }

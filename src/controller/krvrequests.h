@@ -36,6 +36,3 @@ KRVMessage buildKRVReadPosition(qint64 track);
 KRVMessage buildKRVRotate(int index, bool pressed);
 KRVMessage buildKRVGoToAngle(qint64 angle, qint64 direction);
 KRVMessage buildKRVSavePosition(qint64 track, qint64 angle, qint64 flag);
-
-// The leading decimal number of a text, its fraction dropped; 0 when there is none.
-qint64 leadingWholeNumber(const QString &text);

@@ -1,5 +1,8 @@
 #include "controller/windowkrv.h"
 
+#include "app/canvas.h"
+#include "app/updown.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,9 +40,16 @@ void windowKRV::BindHandlers()
         connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
     };
 
+    auto onUpDown = [this](UpDown *arrows, void (windowKRV::*up)(), void (windowKRV::*down)()) {
+        connect(arrows, &UpDown::up, this, [this, up] { (this->*up)(); });
+        connect(arrows, &UpDown::down, this, [this, down] { (this->*down)(); });
+    };
+
     onClick(buttonStart, &windowKRV::buttonStart_Action);
+    canvasDS->onPaint = [this](QPainter &g) { canvasDS_Paint(g); };
     txtTarget->installEventFilter(this);
     connect(txtTarget, &QLineEdit::textEdited, this, [this] { txtTarget_TextChange(); });
+    onUpDown(udTarget, &windowKRV::udTarget_Up, &windowKRV::udTarget_Down);
     onClick(LR_Button, &windowKRV::LR_Button_Action);
     onClick(button180, &windowKRV::button180_Action);
     onClick(buttonStop, &windowKRV::buttonStop_Action);
@@ -51,6 +61,7 @@ void windowKRV::BindHandlers()
     onTimer(timerIcon, &windowKRV::timerIcon_Action);
     onClick(buttonEStop, &windowKRV::buttonEStop_Action);
     onClick(buttonTrackRelay, &windowKRV::buttonTrackRelay_Action);
+    onUpDown(updownTrackRelay, &windowKRV::updownTrackRelay_Up, &windowKRV::updownTrackRelay_Down);
     connect(textTrackRelay, &QLineEdit::textEdited, this, [this] { textTrackRelay_TextChange(); });
     textTrackRelay->installEventFilter(this);
 
@@ -84,6 +95,7 @@ void windowKRV::BindHandlers()
     onClick(buttonKRxState, &windowKRV::buttonKRxState_Action);
     onClick(buttonKRxRed, &windowKRV::buttonKRxRed_Action);
     onClick(buttonKRxGreen, &windowKRV::buttonKRxGreen_Action);
+    onUpDown(updownKRxAfrit, &windowKRV::updownKRxAfrit_Up, &windowKRV::updownKRxAfrit_Down);
 
     onClick(buttonKRxSetup, &windowKRV::buttonKRxSetup_Action);
     // pageSlowdownPositions, pageSlowdownAngle
@@ -109,6 +121,7 @@ void windowKRV::BindHandlers()
     onClick(buttonReadValues, &windowKRV::buttonReadValues_Action);
 
     onClick(buttonSetKRVaddress, &windowKRV::buttonSetKRVaddress_Action);
+    onUpDown(updownKRVaddress, &windowKRV::updownKRVaddress_Up, &windowKRV::updownKRVaddress_Down);
 }
 
 bool windowKRV::eventFilter(QObject *watched, QEvent *event)

@@ -18,6 +18,8 @@ class QSlider;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class Canvas;
+class UpDown;
 
 // One jog button of the track-position setup. Its index carries the jog:
 // index mod 4 is the speed step 1..3, index div 4 the direction. The index is
@@ -97,9 +99,9 @@ public:
 
     // ---- Controls on the window, in the order they are created ----
     QPushButton *buttonStart = nullptr;
-    QWidget *canvasDS = nullptr;
+    Canvas *canvasDS = nullptr;
     QLineEdit *txtTarget = nullptr;
-    QWidget *udTarget = nullptr;
+    UpDown *udTarget = nullptr;
     QToolButton *LR_Button = nullptr;
     QPushButton *button180 = nullptr;
     QPushButton *buttonStop = nullptr;
@@ -117,9 +119,9 @@ public:
     QTimer *timerIcon = nullptr;
     QPushButton *buttonEStop = nullptr;
     QPushButton *buttonTrackRelay = nullptr;
-    QWidget *updownTrackRelay = nullptr;
+    UpDown *updownTrackRelay = nullptr;
     QLineEdit *textTrackRelay = nullptr;
-    QWidget *canvasHOLK = nullptr;
+    Canvas *canvasHOLK = nullptr;
     QStackedWidget *panelControlsV6 = nullptr;
     QLabel *labelSensorType = nullptr;
     QLineEdit *textSensorType = nullptr;
@@ -134,7 +136,7 @@ public:
     QPushButton *buttonSetKRVaddress = nullptr;
     QLabel *labelKRVaddress = nullptr;
     QLineEdit *textKRVaddress = nullptr;
-    QWidget *updownKRVaddress = nullptr;
+    UpDown *updownKRVaddress = nullptr;
     QLabel *labelState = nullptr;
 
     // ---- Pages of the page panels ----
@@ -215,7 +217,7 @@ public:
     QLabel *labelKRxPositionActive = nullptr;
     QLineEdit *textKRxAfritA = nullptr;
     QLineEdit *textKRxAfritB = nullptr;
-    QWidget *updownKRxAfrit = nullptr;
+    UpDown *updownKRxAfrit = nullptr;
     QLabel *labelKRxAfritA = nullptr;
     QLabel *labelKRxAfritB = nullptr;
     // pageDelays

@@ -5,7 +5,9 @@
 // every control has its settings, so no handler runs for a laid-out value.
 #include "controller/windowkrv.h"
 
+#include "app/canvas.h"
 #include "app/pictures.h"
+#include "app/updown.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -239,8 +241,9 @@ QObject *createControl(const Spec &s, QWidget *parent)
     case Kind::Text:
         return new QLineEdit(parent);
     case Kind::UpDown:
+        return new UpDown(parent);
     case Kind::Canvas:
-        return new QWidget(parent);
+        return new Canvas(parent);
     case Kind::Timer:
         return new QTimer(parent);
     case Kind::Panel:
@@ -270,14 +273,8 @@ void applyPicture(const Spec &s, QObject *control)
     if (auto *button = qobject_cast<QToolButton *>(control)) {
         button->setIcon(QIcon(picture));
         button->setIconSize(QSize(s.w - 6, s.h - 6));
-    } else if (auto *canvas = qobject_cast<QWidget *>(control)) {
-        // Until the shared canvas lands, the logo shows as the widget's backdrop.
-        QPalette palette = canvas->palette();
-        if (!picture.isNull()) {
-            palette.setBrush(QPalette::Window, QBrush(picture.scaled(s.w, s.h)));
-            canvas->setAutoFillBackground(true);
-        }
-        canvas->setPalette(palette);
+    } else if (auto *canvas = qobject_cast<Canvas *>(control)) {
+        canvas->setBackdrop(picture);
     }
 }
 
@@ -343,7 +340,6 @@ void applySettings(const Spec &s, QObject *control, QPoint origin)
     case Kind::UpDown:
     case Kind::Canvas:
         widget->setFocusPolicy(Qt::NoFocus);
-        widget->setAttribute(Qt::WA_TranslucentBackground);
         break;
     case Kind::Panel: {
         auto *panel = static_cast<QStackedWidget *>(widget);

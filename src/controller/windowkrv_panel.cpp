@@ -3,6 +3,7 @@
 #include "controller/windowkrv.h"
 
 #include "app/pictures.h"
+#include "app/windowmain.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,7 +64,13 @@ bool windowKRV::Event_CancelClose(bool)
     return false;
 }
 
-void windowKRV::Event_Close() {}
+void windowKRV::Event_Close()
+{
+    // Only the table entry goes: nothing is sent and the port stays open.
+    windowMain *main = windowMain::instance();
+    if (main && KRVaddress >= 1 && KRVaddress <= 7 && main->KRVwindow[KRVaddress] == this)
+        main->KRVwindow[KRVaddress] = nullptr;
+}
 
 void windowKRV::canvasDS_Paint(QPainter &) {}
 void windowKRV::timerIcon_Action() {}

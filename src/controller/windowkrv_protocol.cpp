@@ -4,10 +4,14 @@
 #include "controller/windowkrv.h"
 
 #include "app/appservices.h"
+#include "app/canvas.h"
 #include "app/orvanel.h"
+#include "app/updown.h"
+#include "app/windowmain.h"
 #include "controller/krvconnection.h"
 #include "controller/krvreplies.h"
 #include "controller/krvrequests.h"
+#include "controller/numberfield.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -259,7 +263,7 @@ void windowKRV::ReplySensorType(uint8_t length, const DataBytes &data)
     if (Position == 0) {
         // The field must show the target that Start will send.
         Target = MaxSensor;
-        txtTarget->setText(KRVTwoDigits(Target));
+        txtTarget->setText(NumberField::twoDigits(Target));
         canvasDS->update();
     }
     SendKRV(KRVCommand::cmdKRVStart);
@@ -272,12 +276,12 @@ void windowKRV::ReplyStatus(bool update, const DataBytes &data)
     Motor_Status = data[0];
     if (update) {
         Position = data[1];
-        txtPosition->setText(KRVTwoDigits(Position));
+        txtPosition->setText(NumberField::twoDigits(Position));
     } else if (data[1] >= 1 && data[1] <= 48) {
         Position = data[1];
         Target = data[1];
-        txtPosition->setText(KRVTwoDigits(Position));
-        txtTarget->setText(KRVTwoDigits(Position));
+        txtPosition->setText(NumberField::twoDigits(Position));
+        txtTarget->setText(NumberField::twoDigits(Position));
     }
     canvasDS->update();
     RunMotorIcon();
@@ -296,10 +300,14 @@ void windowKRV::RunMotorIcon()
 
 // ---- The main window's side ----
 
-void windowKRV::HandOver(const KRVMessage &)
+void windowKRV::HandOver(const KRVMessage &message)
 {
+    if (windowMain *main = windowMain::instance())
+        main->SendKRVmessage(static_cast<uint8_t>(KRVaddress), message.Command, message.Length, message.Data);
 }
 
 void windowKRV::SignalMainDisconnect()
 {
+    if (windowMain *main = windowMain::instance())
+        main->SignalDisconnect(static_cast<uint8_t>(KRVaddress));
 }
