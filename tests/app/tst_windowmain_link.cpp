@@ -180,7 +180,10 @@ private slots:
     {
         connectDirect();
         QVERIFY(window->KRVwindow[1]);
+        // A connected window 1 first asks its controller to end (request 2).
+        window->KRVwindow[1]->ConnectionStatus = windowKRV::connConnected;
         window->buttonConnect_Action();
+        QCOMPARE(window->KRVwindow[1]->ConnectionStatus, qint64(windowKRV::connDisconnecting));
         // Window 1 ends the link itself through SignalDisconnect(1).
         QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         QVERIFY(port->isOpen());
