@@ -1,0 +1,27 @@
+#include "link/busframe.h"
+
+#include <algorithm>
+
+namespace busframe {
+
+uint8_t checksumByte(const uint8_t *data, int length)
+{
+    unsigned sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum += data[i] & 0x7Fu;
+    return static_cast<uint8_t>(((128u - (sum % 128u)) & 0x7Fu) | 0x80u);
+}
+
+structQBRAmessage payloadOf(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
+{
+    const int dataLength = std::min<int>(length, static_cast<int>(data.size()));
+    structQBRAmessage slot;
+    slot.Length = static_cast<uint8_t>(dataLength + 2);
+    slot.Data[0] = static_cast<uint8_t>(0x10 | address);
+    slot.Data[1] = command;
+    for (int i = 0; i < dataLength; ++i)
+        slot.Data[2 + i] = data[i];
+    return slot;
+}
+
+} // namespace busframe
