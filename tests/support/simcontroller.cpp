@@ -1,0 +1,102 @@
+#include "simcontroller.h"
+
+#include "fakeserialport.h"
+
+SimController::Message SimController::reply(uint8_t command, std::initializer_list<uint8_t> data)
+{
+    Message m;
+    m.command = command;
+    m.length = static_cast<uint8_t>(data.size());
+    int i = 0;
+    for (uint8_t b : data)
+        if (i < 8)
+            m.data[i++] = b;
+    return m;
+}
+
+void SimController::answer(uint8_t command, QList<Message> replies)
+{
+    standing_[command] = std::move(replies);
+}
+
+void SimController::answerOnce(uint8_t command, QList<Message> replies)
+{
+    once_[command].push_back(std::move(replies));
+}
+
+void SimController::clearScripts()
+{
+    standing_.clear();
+    once_.clear();
+}
+
+void SimController::scriptHandshake(uint8_t major, uint8_t minor, uint8_t build, uint8_t sensorType, uint8_t position)
+{
+    answer(20, {reply(20, {major, minor, build})});
+    answer(26, {reply(26, {sensorType})});
+    answer(1, {reply(1)});
+    answer(3, {reply(3, {0, position, 0})});
+    answer(2, {reply(2)});
+    // Settings requests: the controller acknowledges, the chain is another matter.
+    for (uint8_t code : {51, 52, 54, 59, 61})
+        answer(code, {reply(0)});
+}
+
+QList<SimController::Message> SimController::handle(const Message &request)
+{
+    requests.append(request);
+    if (request.address != address_)
+        return {};
+    QList<Message> out;
+    auto once = once_.find(request.command);
+    if (once != once_.end() && !once->second.empty()) {
+        out = once->second.front();
+        once->second.pop_front();
+    } else if (auto standing = standing_.find(request.command); standing != standing_.end()) {
+        out = standing->second;
+    }
+    for (Message &m : out)
+        m.address = address_;
+    return out;
+}
+
+QByteArray SimController::frame(const Message &message)
+{
+    return DirectFrame::build(message.address, message.command, message.length, message.data);
+}
+
+QByteArray SimController::feed(const QByteArray &bytesFromProgram)
+{
+    QByteArray out;
+    for (char c : bytesFromProgram) {
+        if (auto message = receiver_.push(static_cast<uint8_t>(c))) {
+            Message request{message->Address, message->Command, message->Length, {}};
+            // Only the bytes that came count; the receiver keeps older ones beyond the length.
+            for (int i = 0; i < message->Length && i < 8; ++i)
+                request.data[i] = message->Data[i];
+            for (const Message &r : handle(request))
+                out.append(frame(r));
+        }
+    }
+    return out;
+}
+
+void SimController::attach(FakeSerialPort &port, Delivery delivery)
+{
+    port_ = &port;
+    port.onWrite = [this, delivery](const QByteArray &bytes) {
+        pending.append(feed(bytes));
+        if (delivery == Delivery::Immediate)
+            flush();
+    };
+}
+
+bool SimController::flush()
+{
+    if (!port_ || pending.isEmpty())
+        return false;
+    const QByteArray bytes = pending;
+    pending.clear();
+    port_->receive(bytes);
+    return true;
+}
