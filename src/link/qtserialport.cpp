@@ -1,9 +1,7 @@
 #include "link/serialport.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileSystemWatcher>
-#include <QPointer>
+#include "link/devicelist.h"
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -12,43 +10,14 @@ namespace {
 // Parity setting 1 is what the bus links ask for; on this platform that is odd parity.
 constexpr QSerialPort::Parity kBusLinkParity = QSerialPort::OddParity;
 
-// How long after a change of the device files the list is enumerated on every
-// call: a new device's node appears before the platform has finished setting it up.
-constexpr int kSettleMs = 3000;
-
-// The platform's serial devices. One enumeration costs milliseconds (much more
-// on a small board), so it is repeated only after the device folder changed.
-// Where the folder cannot be watched, every call enumerates.
-class DeviceList : public QObject
+QStringList platformDeviceNames()
 {
-public:
-    DeviceList()
-    {
-        const QString devices = QStringLiteral("/dev");
-        watching_ = QDir(devices).exists() && watcher_.addPath(devices);
-        connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-                [this] { settle_ = QDeadlineTimer(kSettleMs); });
-    }
-
-    QStringList names()
-    {
-        if (!watching_ || !enumerated_ || !settle_.hasExpired()) {
-            cached_.clear();
-            const auto ports = QSerialPortInfo::availablePorts();
-            for (const auto &info : ports)
-                cached_ << info.portName();
-            enumerated_ = true;
-        }
-        return cached_;
-    }
-
-private:
-    QFileSystemWatcher watcher_;
-    bool watching_ = false;
-    bool enumerated_ = false;
-    QDeadlineTimer settle_{0};
-    QStringList cached_;
-};
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const auto &info : ports)
+        names << info.portName();
+    return names;
+}
 
 class QtSerialPort final : public SerialPort
 {
@@ -57,7 +26,7 @@ public:
         : lister_(std::move(lister))
     {
         if (!lister_)
-            deviceList_ = std::make_unique<DeviceList>();
+            deviceList_ = std::make_unique<WatchedDeviceList>(QStringLiteral("/dev"), platformDeviceNames);
         connect(&port_, &QSerialPort::readyRead, this, &SerialPort::dataReceived);
         connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
             if (!port_.isOpen() || lostReported_)
@@ -117,7 +86,7 @@ public:
 
 private:
     DeviceLister lister_;
-    std::unique_ptr<DeviceList> deviceList_;
+    std::unique_ptr<WatchedDeviceList> deviceList_;
     mutable QSerialPort port_;
     bool lostReported_ = false;
 };
