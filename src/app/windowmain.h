@@ -2,6 +2,7 @@
 
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
+#include "link/buslink.h"
 #include "link/messages.h"
 #include "link/serialport.h"
 
@@ -25,7 +26,7 @@ class UpDown;
 // addresses, the buttons that open device windows, the language flag and the
 // logo with the clear-to-send warning. It owns the serial connection and all
 // transport state. One instance for the program's run.
-class windowMain : public QMainWindow
+class windowMain : public QMainWindow, private BusLink::Host
 {
     Q_OBJECT
 public:
@@ -47,19 +48,15 @@ public:
 
     // ---- Transport state ----
     int64_t ConnectionStatus = 0;
-    int64_t outQBRAcontent = 0;
-    int64_t outQBRAwrite = 0;
-    int64_t outQBRAread = 0;
-    std::array<structQBRAmessage, 9> outQBRAbuffer{}; // slots 0..7 used
     uint8_t QBRAaddress = 1;
     uint8_t QBRAeXtended = 0;
-    int64_t ValtorToggle = 0;
     structKRVmessage inKRVmessage{};
     std::array<QPointer<windowKRV>, 8> KRVwindow{}; // index 0 never used
     QPointer<windowKRN> KRNwindow;
     bool ModeBasic = true;
-    structMessageBuffer inMessageBuffer{};
-    structMessageBuffer outMessageBuffer{};
+    // The bus links' transport: the outgoing ring, both frame buffers, the
+    // toggle bit and the poll state.
+    BusLink bus{*this};
     uint8_t inKRVchecksum = 0;
     uint8_t inKRVstate = 0;
 
@@ -128,6 +125,8 @@ public:
     void ReceiveQBRAByte(uint8_t byte);
     void ReceiveValtorByte(uint8_t byte);
     void QueueMessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
+    // The board address of the frames, from QBRAaddress and QBRAeXtended.
+    BoardAddress boardAddress() const;
 
     // ---- Modes and link options (windowmain_options.cpp) ----
     void AdvancedMode();
@@ -158,6 +157,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the bus transport needs of the window (windowmain_bus.cpp).
+    void busWrite(uint8_t byte) override;
+    void busBeforeTransmit() override;
+    void busStartReplyTimer() override;
+    void busStopReplyTimer() override;
+    int busLinkStatus() const override;
+    void busFirstReply(BusMode mode) override;
+    void busProcessReply(BusMode mode) override;
+    void busRetransmitting(BusMode name, int count) override;
+    void busNoResponse(BusMode name) override;
+    // Applies a board address field result to the field and the properties.
+    void SetBoardAddress(const QString &text, BoardAddress board);
+
     void buildControls();
     // The open-failure beep and box, in the application's language.
     void ShowOpenFailure();

@@ -178,10 +178,7 @@ bool windowMain::ConnectBus()
     textQBRA->setEnabled(false);
     updownQBRA->setEnabled(false);
     checkValtor->setEnabled(false);
-    inMessageBuffer.Count = 0;
-    outQBRAcontent = 0;
-    outQBRAread = 0;
-    outQBRAwrite = 0;
+    bus.start(); // empty receive buffer and queue; the toggle carries on
     ConnectionStatus = linkConnecting;
     if (checkValtor->isChecked()) {
         LogEvent(QStringLiteral("(COM) Connecting to Valtor"));

@@ -1,9 +1,12 @@
-// Standard and Advanced modes, link options and the address fields.
+// Standard and Advanced modes, link options and the address fields. The rules
+// of the address fields are in link/busaddress.h; these handlers read the
+// controls and write the results back.
 #include "app/windowmain.h"
 
 #include "app/appservices.h"
 #include "app/updown.h"
 #include "controller/windowkrv.h"
+#include "link/busaddress.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -41,11 +44,11 @@ void windowMain::StandardMode()
         buttonOpenKRV->setVisible(false);
         checkQBRA->setChecked(false);
         checkValtor->setChecked(false);
-        textQBRA->setText(QStringLiteral("1"));
-        QBRAaddress = 1;
-        QBRAeXtended = 0;
+        SetBoardAddress(QStringLiteral("1"), BoardAddress{1, false});
         updownQBRA->setVisible(false);
         checkValtor->setVisible(false);
+        // Unticking the box hides the field through its handler, but only
+        // when the box was ticked.
         textQBRA->setVisible(false);
         textKRVaddress->setText(QStringLiteral("1"));
         setContentHeight(kStandardHeight);
@@ -64,26 +67,50 @@ void windowMain::checkQBRA_Action()
         checkValtor->setChecked(false);
 }
 
-void windowMain::checkValtor_Action() {}
-void windowMain::textQBRA_LostFocus() {}
+void windowMain::checkValtor_Action()
+{
+    const int cap = busaddress::plainCap(false);
+    if (!checkValtor->isChecked() && QBRAeXtended == 0 && QBRAaddress > cap)
+        SetBoardAddress(QString::number(cap), BoardAddress{static_cast<uint8_t>(cap), false});
+}
+
+void windowMain::SetBoardAddress(const QString &text, BoardAddress board)
+{
+    textQBRA->setText(text);
+    QBRAaddress = board.address;
+    QBRAeXtended = board.extended ? 1 : 0;
+}
+
+void windowMain::textQBRA_LostFocus()
+{
+    const busaddress::Field field = busaddress::parse(textQBRA->text(), checkValtor->isChecked());
+    SetBoardAddress(field.text, field.board);
+}
+
 bool windowMain::textQBRA_MouseDown(int, int)
 {
     textQBRA_LostFocus();
     return false;
 }
-void windowMain::updownQBRA_Up() {}
-void windowMain::updownQBRA_Down() {}
+
+void windowMain::updownQBRA_Up()
+{
+    const busaddress::Field field = busaddress::stepUp(textQBRA->text(), checkValtor->isChecked());
+    SetBoardAddress(field.text, field.board);
+}
+
+void windowMain::updownQBRA_Down()
+{
+    const busaddress::Field field = busaddress::stepDown(textQBRA->text(), checkValtor->isChecked());
+    SetBoardAddress(field.text, field.board);
+}
 
 void windowMain::updownKRVaddress_Up()
 {
-    const int n = textKRVaddress->text().toInt();
-    if (n < 7)
-        textKRVaddress->setText(QString::number(n + 1));
+    textKRVaddress->setText(busaddress::controllerUp(textKRVaddress->text()));
 }
 
 void windowMain::updownKRVaddress_Down()
 {
-    const int n = textKRVaddress->text().toInt();
-    if (n > 1)
-        textKRVaddress->setText(QString::number(n - 1));
+    textKRVaddress->setText(busaddress::controllerDown(textKRVaddress->text()));
 }
