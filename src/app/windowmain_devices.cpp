@@ -2,6 +2,7 @@
 #include "app/windowmain.h"
 
 #include "app/orvanel.h"
+#include "controller/numberfield.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
 
@@ -9,7 +10,7 @@
 
 void windowMain::buttonOpenKRV_Action()
 {
-    const int n = textKRVaddress->text().toInt();
+    const auto n = static_cast<int>(NumberField::value(textKRVaddress->text()));
     if (n < 1 || n > 7)
         return;
     if (!KRVwindow[n]) {
@@ -19,8 +20,7 @@ void windowMain::buttonOpenKRV_Action()
         window->SetLanguage(App().Language);
         window->move(deviceWindowPosition());
     }
-    KRVwindow[n]->show();
-    KRVwindow[n]->raise();
+    KRVwindow[n]->Show();
     KRVwindow[n]->SetWorkingMode(true);
 }
 
@@ -45,8 +45,7 @@ void windowMain::OpenStandardController()
         window->SetLanguage(App().Language);
         window->move(deviceWindowPosition());
     }
-    KRVwindow[1]->show();
-    KRVwindow[1]->raise();
+    KRVwindow[1]->Show();
     KRVwindow[1]->SetWorkingMode(false);
     KRVwindow[1]->Connect();
 }

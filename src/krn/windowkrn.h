@@ -2,17 +2,47 @@
 
 #include "link/messages.h"
 
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
-// KRN window (device address 0). Placeholder: only what the main window calls.
+class QTimer;
+
+// One request of the KRN window, built from a record whose every byte is 0.
+// The address slot stays 0: the KRN is device address 0.
+struct KRNmessage
+{
+    uint8_t Address = 0;
+    uint8_t Command = 0;
+    uint8_t Length = 0;
+    DataBytes Data{};
+    uint8_t Spare = 0;
+};
+static_assert(sizeof(KRNmessage) == 12, "the KRN's message record is 12 bytes");
+
+// The KRN window (device address 0): at most one, opened from the main window.
+// Its frame, language, message entry, send and close; its content comes later.
 class windowKRN : public QWidget
 {
     Q_OBJECT
 public:
     explicit windowKRN(QWidget *parent = nullptr);
 
-    QString Language = QStringLiteral("EN");
+    QString Language;
+    std::array<qint64, 4> Version{};
 
+    QTimer *timerKRNresponse = nullptr;
+
+    // Keeps the code as given; captions follow for "EN", "NL" and "DE" only.
     void SetLanguage(const QString &language);
     void ProcessInMessage(uint8_t command, uint8_t length, const DataBytes &data);
+    // Sends only while the main window's link is connected; else the
+    // no-connection box in the window's language.
+    void SendKRNMessage(KRNmessage message);
+    void timerKRNresponse_Action();
+    void Event_Close();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

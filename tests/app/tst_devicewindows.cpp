@@ -1,0 +1,193 @@
+// Opening, placing, re-showing and closing the device windows from the main
+// window, in Advanced mode and through the Standard-mode connect.
+#include "testmain.h"
+
+#include "app/orvanel.h"
+#include "app/updown.h"
+#include "app/windowmain.h"
+#include "controller/windowkrv.h"
+#include "fakeserialport.h"
+#include "krn/windowkrn.h"
+#include "link/direct.h"
+#include "recordingservices.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+class TestDeviceWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RecordingServices> services;
+    std::unique_ptr<windowMain> main;
+    FakeSerialPort *port = nullptr;
+
+    void connectLink()
+    {
+        port->devices = {QStringLiteral("ttyUSB0")};
+        main->timerDevListUpdate_Action();
+        main->popupDevices->setCurrentIndex(0);
+        main->buttonConnect_Action();
+        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        port->takeWritten();
+    }
+
+    windowKRV *openKRV(int address)
+    {
+        main->textKRVaddress->setText(QString::number(address));
+        QTest::mouseClick(main->buttonOpenKRV, Qt::LeftButton);
+        return main->KRVwindow[address].data();
+    }
+
+    QPoint expectedPlace() const
+    {
+        const QRect frame = main->frameGeometry();
+        return {frame.left(), frame.bottom() + 1 + 30};
+    }
+
+private slots:
+    void init()
+    {
+        App().Language = QStringLiteral("EN");
+        services = std::make_unique<RecordingServices>();
+        auto fake = std::make_unique<FakeSerialPort>();
+        port = fake.get();
+        main = std::make_unique<windowMain>(std::move(fake));
+        main->show();
+        main->AdvancedMode();
+    }
+
+    void cleanup()
+    {
+        for (auto &w : main->KRVwindow)
+            delete w.data();
+        delete main->KRNwindow.data();
+        main.reset();
+        services.reset();
+    }
+
+    void openControllerWindow_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<QString>("language");
+        for (int a = 1; a <= 7; ++a)
+            QTest::newRow(qPrintable(QString::number(a))) << a << QStringList{"EN", "NL", "DE"}.at(a % 3);
+    }
+
+    void openControllerWindow()
+    {
+        QFETCH(int, address);
+        QFETCH(QString, language);
+        App().Language = language;
+        connectLink();
+        windowKRV *w = openKRV(address);
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orvanel: KRV %1").arg(address));
+        QCOMPARE(w->KRVaddress, qint64(address));
+        QCOMPARE(w->textKRVaddress->text(), QString::number(address));
+        QCOMPARE(w->Language, language);
+        QCOMPARE(w->frameGeometry().topLeft(), expectedPlace());
+        QVERIFY(!w->buttonConnect->isHidden());
+        QVERIFY(!w->updownKRVaddress->isHidden());
+        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
+        for (int other = 1; other <= 7; ++other)
+            QCOMPARE(bool(main->KRVwindow[other]), other == address);
+        QCOMPARE(port->takeWritten(), QByteArray()); // opening sends nothing
+    }
+
+    void secondPressShowsTheSameWindowWhereItIs()
+    {
+        windowKRV *w = openKRV(3);
+        w->move(w->pos() + QPoint(50, 20));
+        const QPoint moved = w->pos();
+        w->SetWorkingMode(false);
+        w->SetLanguage(QStringLiteral("DE"));
+        QCOMPARE(openKRV(3), w);
+        QCOMPARE(w->pos(), moved);
+        QCOMPARE(w->Language, QStringLiteral("DE"));
+        QVERIFY(!w->buttonConnect->isHidden());
+    }
+
+    void closingClearsTheEntryAndSendsNothing()
+    {
+        connectLink();
+        QPointer<windowKRV> w = openKRV(4);
+        w->buttonConnect_Action(); // whatever it does, the close afterwards sends nothing
+        w->ConnectionStatus = windowKRV::connConnected;
+        port->takeWritten();
+        w->close();
+        QVERIFY(!main->KRVwindow[4]);
+        QCOMPARE(port->takeWritten(), QByteArray());
+        QVERIFY(port->isOpen());
+        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        QTRY_VERIFY(!w); // deleted, with its timers
+        // A message for the closed address is dropped.
+        port->receive(DirectFrame::build(4, 20, 3, DataBytes{6, 0, 0}));
+        QCOMPARE(services->boxes, QStringList());
+
+        windowKRV *again = openKRV(4);
+        QVERIFY(again);
+        QCOMPARE(again->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(again->buttonConnect->text(), QStringLiteral("Turn ON"));
+        QCOMPARE(again->frameGeometry().topLeft(), expectedPlace());
+    }
+
+    void advancedAddressOneTakesOverTheStandardWindow()
+    {
+        main->StandardMode();
+        connectLink();
+        main->ModeBasic = true;
+        QPointer<windowKRV> first = main->KRVwindow[1];
+        QVERIFY(first);
+        QVERIFY(first->buttonConnect->isHidden());
+        main->AdvancedMode();
+        QCOMPARE(openKRV(1), first.data());
+        QVERIFY(!first->buttonConnect->isHidden());
+    }
+
+    void openKrnWindow()
+    {
+        App().Language = QStringLiteral("NL");
+        connectLink();
+        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
+        QPointer<windowKRN> krn = main->KRNwindow;
+        QVERIFY(krn);
+        QVERIFY(krn->isVisible());
+        QCOMPARE(krn->windowTitle(), QStringLiteral("Orvanel: KRN"));
+        QCOMPARE(krn->size(), QSize(688, 415));
+        QCOMPARE(krn->Language, QStringLiteral("NL"));
+        QCOMPARE(krn->frameGeometry().topLeft(), expectedPlace());
+        krn->move(krn->pos() + QPoint(10, 10));
+        const QPoint moved = krn->pos();
+        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
+        QCOMPARE(main->KRNwindow.data(), krn.data());
+        QCOMPARE(krn->pos(), moved);
+        QCOMPARE(port->takeWritten(), QByteArray());
+        krn->close();
+        QVERIFY(!main->KRNwindow);
+        QTRY_VERIFY(!krn);
+    }
+
+    void closingTheMainWindowClosesEveryDeviceWindow()
+    {
+        connectLink();
+        QPointer<windowKRV> two = openKRV(2);
+        QPointer<windowKRV> five = openKRV(5);
+        two->ConnectionStatus = windowKRV::connConnected;
+        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
+        QPointer<windowKRN> krn = main->KRNwindow;
+        main->close();
+        QVERIFY(!main->KRVwindow[2]);
+        QVERIFY(!main->KRVwindow[5]);
+        QVERIFY(!main->KRNwindow);
+        QCOMPARE(port->takeWritten(), QByteArray());
+        QTRY_VERIFY(!two && !five && !krn);
+    }
+};
+
+ORVANEL_TEST_MAIN(TestDeviceWindows)
+#include "tst_devicewindows.moc"

@@ -1,0 +1,151 @@
+// What the KRN window offers so far: frame, language, send, watchdog, close.
+#include "testmain.h"
+
+#include "app/orvanel.h"
+#include "app/windowmain.h"
+#include "fakeserialport.h"
+#include "krn/windowkrn.h"
+#include "link/direct.h"
+#include "recordingservices.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+class TestWindowKrn : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RecordingServices> services;
+    std::unique_ptr<windowMain> main;
+    FakeSerialPort *port = nullptr;
+    QPointer<windowKRN> krn;
+
+    static KRNmessage versionRequest()
+    {
+        KRNmessage m;
+        m.Command = 20;
+        return m;
+    }
+
+private slots:
+    void init()
+    {
+        App().Language = QStringLiteral("EN");
+        services = std::make_unique<RecordingServices>();
+        auto fake = std::make_unique<FakeSerialPort>();
+        port = fake.get();
+        main = std::make_unique<windowMain>(std::move(fake));
+        main->show();
+        main->AdvancedMode();
+        port->devices = {QStringLiteral("ttyUSB0")};
+        main->timerDevListUpdate_Action();
+        main->popupDevices->setCurrentIndex(0);
+        main->buttonConnect_Action();
+        port->takeWritten();
+        main->buttonOpenKRN_Action();
+        krn = main->KRNwindow;
+        QVERIFY(krn);
+    }
+
+    void cleanup()
+    {
+        delete krn.data();
+        main.reset();
+        services.reset();
+    }
+
+    void frame()
+    {
+        QCOMPARE(krn->windowTitle(), QStringLiteral("Orvanel: KRN"));
+        QCOMPARE(krn->minimumSize(), QSize(688, 415));
+        QCOMPARE(krn->maximumSize(), QSize(688, 415));
+        QVERIFY(!(krn->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!krn->timerKRNresponse->isActive());
+        QCOMPARE(krn->timerKRNresponse->interval(), 450);
+    }
+
+    void languageKeptAsGiven()
+    {
+        krn->SetLanguage(QStringLiteral("FR"));
+        QCOMPARE(krn->Language, QStringLiteral("FR"));
+        krn->SetLanguage(QStringLiteral("DE"));
+        QCOMPARE(krn->Language, QStringLiteral("DE"));
+    }
+
+    void sendsToAddressZeroAndArmsTheWatchdog()
+    {
+        KRNmessage m;
+        m.Command = 71;
+        m.Length = 2;
+        m.Data = {3, 4, 9, 9, 0, 0, 0, 0};
+        krn->SendKRNMessage(m);
+        QCOMPARE(port->takeWritten(), DirectFrame::build(0, 71, 2, DataBytes{3, 4}));
+        QVERIFY(krn->timerKRNresponse->isActive());
+        QVERIFY(krn->timerKRNresponse->isSingleShot());
+        // Any message of address 0 stops it.
+        port->receive(DirectFrame::build(0, 55, 0, DataBytes{}));
+        QVERIFY(!krn->timerKRNresponse->isActive());
+    }
+
+    void refusedUnlessLinkConnected_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closed EN") << 0 << "EN" << "There is no connection";
+        QTest::newRow("closed NL") << 0 << "NL" << "Er is geen verbinding";
+        QTest::newRow("closed DE") << 0 << "DE" << "Es gibt keine Verbindung";
+        QTest::newRow("bus waiting, other code") << 1 << "FR" << "There is no connection";
+    }
+
+    void refusedUnlessLinkConnected()
+    {
+        QFETCH(int, link);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        if (link == 0)
+            main->Disconnect();
+        else
+            main->ConnectionStatus = link;
+        krn->SetLanguage(language);
+        krn->SendKRNMessage(versionRequest());
+        QCOMPARE(services->boxes, QStringList{text});
+        QCOMPARE(services->beeps, 0);
+        QCOMPARE(port->takeWritten(), QByteArray());
+        QVERIFY(!krn->timerKRNresponse->isActive());
+    }
+
+    void silenceShowsTheBoxOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EN") << "EN" << "No response from KRN";
+        QTest::newRow("NL") << "NL" << "Geen antwoord van KRN";
+        QTest::newRow("DE") << "DE" << "Keine Antwort von KRN";
+    }
+
+    void silenceShowsTheBoxOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        krn->SetLanguage(language);
+        krn->SendKRNMessage(versionRequest());
+        QTRY_COMPARE_WITH_TIMEOUT(services->boxes.size(), 1, 2000);
+        QCOMPARE(services->boxes.first(), text);
+        QVERIFY(!krn->timerKRNresponse->isActive());
+        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        QVERIFY(krn->isVisible());
+    }
+
+    void closeClearsTheEntry()
+    {
+        krn->close();
+        QVERIFY(!main->KRNwindow);
+        QCOMPARE(port->takeWritten(), QByteArray());
+        QTRY_VERIFY(!krn);
+    }
+};
+
+ORVANEL_TEST_MAIN(TestWindowKrn)
+#include "tst_windowkrn.moc"
