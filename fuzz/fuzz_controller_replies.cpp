@@ -1,0 +1,83 @@
+// Random reply messages into a controller window's dispatcher, in every
+// connection state: no message may crash the window or break its invariants.
+#include "app/appservices.h"
+#include "app/orvanel.h"
+#include "controller/windowkrv.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Boxes and dialogs must not block a fuzz run.
+class QuietServices final : public AppServices
+{
+public:
+    void beep() override {}
+    void messageBox(QWidget *, const QString &) override {}
+    bool actionDialog(QWidget *, DialogIcon, const QString &, const QString &, const QString &,
+                      const QString &) override
+    {
+        return true;
+    }
+};
+
+void ensureApplication()
+{
+    static Orvanel *app = nullptr;
+    if (app)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_controller_replies";
+    static char *argv[] = {name, nullptr};
+    app = new Orvanel(argc, argv);
+    static QuietServices services;
+    AppServices::install(&services);
+}
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ensureApplication();
+    windowKRV window;
+    window.SetAddress(static_cast<uint8_t>(size > 0 ? (data[0] & 7) | 1 : 1));
+    window.SetLanguage(size > 0 && (data[0] & 0x10) ? QStringLiteral("NL") : QStringLiteral("EN"));
+    window.ConnectionStatus = size > 0 ? (data[0] >> 5) & 3 : 0;
+    if (size > 0 && (data[0] & 0x08))
+        window.Position = 5;
+
+    // Then messages of ten bytes each: command, length, eight data bytes.
+    for (size_t at = 1; at < size; at += 10) {
+        const uint8_t command = data[at];
+        const uint8_t length = at + 1 < size ? data[at + 1] % 12 : 0;
+        DataBytes bytes{};
+        for (size_t i = 0; i < 8 && at + 2 + i < size; ++i)
+            bytes[i] = data[at + 2 + i];
+        window.ProcessInmessage(command, length, bytes);
+
+        check(window.ConnectionStatus >= 0 && window.ConnectionStatus <= 3);
+        check(window.MaxSensor == 24 || window.MaxSensor == 48);
+        check(window.panelControlsV6->currentIndex() >= 0 && window.panelControlsV6->currentIndex() < 3);
+        check(window.panelControlsKRx->currentIndex() >= 0 && window.panelControlsKRx->currentIndex() < 3);
+        check(window.SensorActive[48] == 0);
+        for (int i = 0; i < 48; ++i)
+            check(window.SensorActive[i] >= 0 && window.SensorActive[i] <= 2);
+        // A reply always leaves the watchdog off unless a request went out after it.
+        if (window.ConnectionStatus == 0)
+            check(!window.timerKRVresponse->isActive());
+        check((window.textSensorType->text() == QLatin1String("KRx")) == (window.SensorType == 4));
+    }
+    return 0;
+}

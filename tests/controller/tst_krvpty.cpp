@@ -1,0 +1,59 @@
+// The handshake once over a pseudo-terminal with the real serial port: the
+// simulated controller on the device side, answering as the real one would.
+#include "testmain.h"
+
+#include "app/windowmain.h"
+#include "controller/windowkrv.h"
+#include "ptydevice.h"
+#include "recordingservices.h"
+#include "simcontroller.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestKrvPty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handshakeAndOrderlyEnd()
+    {
+        App().Language = QStringLiteral("EN");
+        RecordingServices services;
+        PtyDevice device;
+        QVERIFY(device.isValid());
+        SimController sim(1);
+        sim.scriptHandshake(6, 3, 1, 4, 12);
+        device.onReceive = [&](const QByteArray &bytes) { device.write(sim.feed(bytes)); };
+
+        windowMain main(device.createPort());
+        main.show();
+        main.timerDevListUpdate_Action();
+        QCOMPARE(main.popupDevices->count(), 1);
+        main.popupDevices->setCurrentIndex(0);
+        main.buttonConnect_Action();
+        QPointer<windowKRV> krv = main.KRVwindow[1];
+        QVERIFY(krv);
+
+        QTRY_COMPARE_WITH_TIMEOUT(krv->txtPosition->text(), QStringLiteral("12"), 3000);
+        QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connConnected));
+        QCOMPARE(krv->textSystemVersion->text(), QStringLiteral("6.03 Build 1"));
+        QCOMPARE(krv->textSensorType->text(), QStringLiteral("KRx"));
+        QList<uint8_t> codes;
+        for (const auto &r : sim.requests)
+            codes << r.command;
+        QCOMPARE(codes, (QList<uint8_t>{20, 26, 1, 61, 3}));
+        QCOMPARE(services.boxes, QStringList());
+
+        main.buttonConnect_Action(); // asks window 1 to end in order
+        QTRY_COMPARE_WITH_TIMEOUT(main.ConnectionStatus, windowMain::linkDisconnected, 3000);
+        QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(sim.requests.last().command, uint8_t(2));
+        QCOMPARE(services.boxes, QStringList());
+        delete krv.data();
+    }
+};
+
+ORVANEL_TEST_MAIN(TestKrvPty)
+#include "tst_krvpty.moc"
