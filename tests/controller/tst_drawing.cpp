@@ -244,6 +244,43 @@ private slots:
         QVERIFY(hasColourNear(image, QPointF(15, 220), kBackground, 0, 0));
     }
 
+    void programPicturesAreDrawn_data()
+    {
+        QTest::addColumn<int>("maxSensor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("motorStatus");
+        QTest::newRow("48, bridge at 12, turning clockwise") << 48 << 12 << 1;
+        QTest::newRow("48, position unknown, stopped") << 48 << 0 << 0;
+        QTest::newRow("24, bridge at 6, turning counter-clockwise") << 24 << 6 << 2;
+        QTest::newRow("24, position unknown, emergency stop") << 24 << 0 << 3;
+    }
+    void programPicturesAreDrawn()
+    {
+        QFETCH(int, maxSensor);
+        QFETCH(int, position);
+        QFETCH(int, motorStatus);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        for (const QPixmap *picture : {&pictures.bridge48, &pictures.bridge48Unknown, &pictures.bridge24,
+                                       &pictures.bridge24Unknown, &pictures.motorClockwise,
+                                       &pictures.motorCounterClockwise, &pictures.motorStopped,
+                                       &pictures.motorEmergencyStop})
+            QVERIFY(!picture->isNull());
+        TurntableSnapshot s;
+        s.maxSensor = maxSensor;
+        s.position = position;
+        s.motorStatus = motorStatus;
+        s.iconAngle = 45;
+        const QImage image = render(s, pictures);
+        // The bridge covers the centre and reaches towards its track; the motor icon sits at (15, 220).
+        QVERIFY(!hasColourNear(image, QPointF(120, 120), kBackground, 0, 6));
+        QVERIFY(!hasColourNear(image, trackPoint(position, maxSensor, 60), kBackground, 0, 6));
+        bool iconDrawn = false;
+        for (int y = 214; y <= 226; ++y)
+            for (int x = 9; x <= 21; ++x)
+                iconDrawn = iconDrawn || !close(image.pixel(x, y), kBackground, 6);
+        QVERIFY(iconDrawn);
+    }
+
     void targetRing_data()
     {
         QTest::addColumn<int>("maxSensor");
