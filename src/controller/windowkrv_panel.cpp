@@ -2,11 +2,78 @@
 // the operating panel.
 #include "controller/windowkrv.h"
 
+#include "app/appservices.h"
+#include "app/canvas.h"
+#include "app/orvanel.h"
 #include "app/pictures.h"
+#include "app/texts.h"
 #include "app/windowmain.h"
+#include "controller/numberfield.h"
+#include "controller/turntabledrawing.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString krvText(const char *key, const QString &language)
+{
+    return Texts::get(QStringLiteral("krv"), QLatin1String(key), language);
+}
+
+// The controls whose caption is the same in every state; each one's text sits
+// in the table under its own name.
+constexpr const char *kFixedCaptions[] = {
+    "buttonReadValues",     "buttonWriteValues",      "buttonResetValues",     "buttonCalibrate",
+    "buttonTrackRelay",     "buttonKRxCancelSetup",   "buttonKRxDeleteLast",   "buttonKRxErase",
+    "ButtonKRxReadAll",     "buttonKRxRestart",       "buttonKRxReverse",      "buttonKRxSaveTrack",
+    "buttonKRxSetup",       "buttonKRxWriteAll",      "buttonKRxRed",          "buttonKRxGreen",
+    "buttonKRxState",       "buttonKRxUpdate",        "labelMinSpeed",         "labelMaxSpeed",
+    "labelAccDelay",        "label6AccDelay",         "label6MotorFactor",     "labelSlowdownPositions",
+    "labelEndspeedCorrection", "labelKickstartSpeed", "labelKickstartDuration", "labelPWMFrequency",
+    "labelStartDelay",      "labelBellDelay",         "labelEStopSensorDelay", "labelEndpointDelay",
+    "labelShutdownDelay",   "labelSystemVersion",     "labelPolarity",         "labelPosition",
+    "labelTarget",          "labelNotCalibrated",     "labelSlowdownAngle",    "labelAutoPolarity",
+    "labelRelayHold",       "labelKRxAngle",          "check6Manual",          "labelKRxPosition",
+    "labelKRxChange",       "buttonSetKRVaddress",
+};
+
+void setCaption(QWidget *control, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    else if (auto *field = qobject_cast<QLineEdit *>(control))
+        field->setText(text);
+}
+
+// Return (code 13), or Enter where the platform gives it its own code 3.
+bool isReturnOrEnter(const QString &key)
+{
+    return key == QString(QChar(13)) || key == QString(QChar(3));
+}
+
+// A stop request: 1 engages the emergency stop, 2 stops, 3 releases the emergency stop.
+KRVMessage stopMessage(uint8_t mode)
+{
+    KRVMessage message;
+    message.Command = KRVCommand::cmdKRVStop;
+    message.Length = 2;
+    message.Data[0] = mode;
+    message.Data[1] = 0;
+    return message;
+}
+
+const QString kSensorTest = QStringLiteral("Sensor Test");
+const QString kSensorReset = QStringLiteral("Sensor Reset");
+
+} // namespace
 
 buttonKRxRotateClass::buttonKRxRotateClass(int index, QWidget *parent)
     : QPushButton(parent), Index(index)
@@ -42,6 +109,8 @@ void windowKRV::Close()
     close();
 }
 
+// ---- Life cycle ----
+
 void windowKRV::Event_Open()
 {
     for (int i = 0; i < 48; ++i)
@@ -51,14 +120,6 @@ void windowKRV::Event_Open()
     DisplaySliderValues();
 }
 
-void windowKRV::SetLanguage(const QString &language)
-{
-    if (language == QLatin1String("NL") || language == QLatin1String("DE"))
-        Language = language;
-    else
-        Language = QStringLiteral("EN");
-}
-
 bool windowKRV::Event_CancelClose(bool)
 {
     return false;
@@ -66,34 +127,299 @@ bool windowKRV::Event_CancelClose(bool)
 
 void windowKRV::Event_Close()
 {
-    // Only the table entry goes: nothing is sent and the port stays open.
+    // Only the window's own entry: a window without an address, or one whose
+    // entry already holds a newer window, leaves the table alone.
     windowMain *main = windowMain::instance();
     if (main && KRVaddress >= 1 && KRVaddress <= 7 && main->KRVwindow[KRVaddress] == this)
         main->KRVwindow[KRVaddress] = nullptr;
 }
 
-void windowKRV::canvasDS_Paint(QPainter &) {}
-void windowKRV::timerIcon_Action() {}
-void windowKRV::timerTestSensors_Action() {}
-void windowKRV::buttonConnect_Action() {}
-void windowKRV::buttonStart_Action() {}
-void windowKRV::button180_Action() {}
-void windowKRV::buttonStop_Action() {}
-void windowKRV::buttonEStop_Action() {}
-void windowKRV::LR_Button_Action() {}
-void windowKRV::txtTarget_LostFocus() {}
-void windowKRV::txtTarget_TextChange() {}
-bool windowKRV::txtTarget_KeyDown(const QString &) { return false; }
-void windowKRV::udTarget_Down() {}
-void windowKRV::udTarget_Up() {}
-void windowKRV::buttonTestSensors_Action() {}
-void windowKRV::buttonPolarity_Action() {}
-void windowKRV::buttonTrackRelay_Action() {}
-void windowKRV::updownTrackRelay_Up() {}
-void windowKRV::updownTrackRelay_Down() {}
-void windowKRV::textTrackRelay_TextChange() {}
-void windowKRV::textTrackRelay_LostFocus() {}
-bool windowKRV::textTrackRelay_KeyDown(const QString &) { return false; }
-void windowKRV::buttonSetKRVaddress_Action() {}
-void windowKRV::updownKRVaddress_Up() {}
-void windowKRV::updownKRVaddress_Down() {}
+// ---- Texts ----
+
+void windowKRV::SetLanguage(const QString &language)
+{
+    if (language == QLatin1String("NL"))
+        Language = QStringLiteral("NL");
+    else if (language == QLatin1String("DE"))
+        Language = QStringLiteral("DE");
+    else
+        Language = QStringLiteral("EN");
+
+    const bool on = ConnectionStatus == connConnected;
+    buttonConnect->setText(krvText(on ? "buttonConnect.on" : "buttonConnect.off", Language));
+    labelState->setText(krvText(on ? "labelState.on" : "labelState.off", Language));
+    buttonEStop->setText(krvText(EStopActive ? "buttonEStop.engaged" : "buttonEStop.released", Language));
+    if (SensorType == sensorNone)
+        textSensorType->setText(krvText("textSensorType.none", Language));
+    else if (SensorType == sensorFailure)
+        textSensorType->setText(krvText("textSensorType.fail", Language));
+
+    for (const char *name : kFixedCaptions)
+        if (auto *control = findChild<QWidget *>(QLatin1String(name)))
+            setCaption(control, krvText(name, Language));
+
+    if (KRxInstelFase() == KRxFaseEdit)
+        KRxToonAfrit();
+}
+
+// ---- Drawing ----
+
+void windowKRV::canvasDS_Paint(QPainter &g)
+{
+    TurntableSnapshot s;
+    s.setupPhase = KRxInstelFase();
+    s.maxSensor = MaxSensor;
+    s.position = Position;
+    s.target = Target;
+    for (size_t i = 0; i < s.sensorActive.size(); ++i)
+        s.sensorActive[i] = SensorActive[i];
+    s.motorStatus = Motor_Status;
+    s.iconAngle = IconAngle;
+    s.sensorAngle = KRxAngle;
+    s.zeroPoint = KRxZeroPoint;
+    for (size_t j = 0; j < s.recorded.size(); ++j)
+        s.recorded[j] = AfrittenInitialisatie[j];
+    for (size_t r = 0; r < s.table.size(); ++r)
+        s.table[r] = {AfrittenTabel[r][0], AfrittenTabel[r][1]};
+    drawTurntable(g, s, TurntablePictures::fromResources());
+}
+
+// ---- Timers ----
+
+void windowKRV::timerIcon_Action()
+{
+    IconAngle += 15;
+    if (IconAngle > 360)
+        IconAngle -= 360;
+    canvasDS->update();
+}
+
+void windowKRV::timerTestSensors_Action()
+{
+    if (ConnectionStatus == connConnected) {
+        // One poll request in flight at most: a pending reply holds the next one back.
+        if (!timerKRVresponse->isActive())
+            SendKRV(textSensorType->text() == QLatin1String("KRx") ? KRVCommand::cmdKRVReadAngle
+                                                                    : KRVCommand::cmdKRVSensorState);
+        return;
+    }
+    // The connection is being opened or ended: the poll stops; Disconnect does the rest.
+    timerTestSensors->stop();
+    buttonTestSensors->setText(kSensorTest);
+    TestSensors = false;
+    labelKRxAngle->hide();
+    textKRxAngle->hide();
+    labelKRxLVL->hide();
+    textKRxLVL->hide();
+}
+
+void windowKRV::buttonTestSensors_Action()
+{
+    if (ConnectionStatus != connConnected) {
+        AppServices::instance().beep();
+        return;
+    }
+    if (!TestSensors) {
+        timerTestSensors->setSingleShot(false);
+        timerTestSensors->start();
+        buttonTestSensors->setText(kSensorReset);
+        TestSensors = true;
+        if (textSensorType->text() == QLatin1String("KRx")) {
+            labelKRxAngle->show();
+            textKRxAngle->show();
+        }
+        return;
+    }
+    buttonTestSensors->setText(kSensorTest);
+    TestSensors = false;
+    labelKRxAngle->hide();
+    textKRxAngle->hide();
+    labelKRxLVL->hide();
+    textKRxLVL->hide();
+    timerTestSensors->stop();
+    for (int i = 0; i < 48; ++i)
+        SensorActive[i] = 0;
+    canvasDS->update();
+}
+
+// ---- Connection and address ----
+
+void windowKRV::buttonConnect_Action()
+{
+    switch (ConnectionStatus) {
+    case connOff:
+        Connect(); // on texts, connecting, version request
+        break;
+    case connConnected:
+        RequestDisconnect(); // disconnecting, off command; its reply ends the connection
+        break;
+    default:
+        break; // an attempt or an off command under way: the watchdog ends it if no reply comes
+    }
+}
+
+void windowKRV::updownKRVaddress_Up()
+{
+    const qint64 address = NumberField::whole(textKRVaddress->text(), 0, 7);
+    if (address < 7)
+        textKRVaddress->setText(QString::number(address + 1));
+    buttonSetKRVaddress->show();
+}
+
+void windowKRV::updownKRVaddress_Down()
+{
+    const qint64 address = NumberField::whole(textKRVaddress->text(), 0, 7);
+    if (address > 1)
+        textKRVaddress->setText(QString::number(address - 1));
+    buttonSetKRVaddress->show();
+}
+
+void windowKRV::buttonSetKRVaddress_Action()
+{
+    SendKRV(KRVCommand::cmdKRVSetAddress);
+}
+
+// ---- Operating panel ----
+
+void windowKRV::buttonStart_Action()
+{
+    SendKRV(KRVCommand::cmdKRVGoToTrack);
+}
+
+void windowKRV::txtTarget_TextChange()
+{
+    Target = NumberField::whole(txtTarget->text(), 1, MaxSensor);
+}
+
+void windowKRV::txtTarget_LostFocus()
+{
+    Target = NumberField::whole(txtTarget->text(), 1, MaxSensor);
+    txtTarget->setText(NumberField::twoDigits(Target));
+    canvasDS->update();
+}
+
+bool windowKRV::txtTarget_KeyDown(const QString &key)
+{
+    if (isReturnOrEnter(key))
+        txtTarget_LostFocus();
+    return false;
+}
+
+void windowKRV::udTarget_Up()
+{
+    // At or past the top wraps to 1, so no target ever leaves 1..MaxSensor upwards.
+    Target = Target >= MaxSensor ? 1 : Target + 1;
+    txtTarget->setText(NumberField::twoDigits(Target));
+    canvasDS->update();
+}
+
+void windowKRV::udTarget_Down()
+{
+    Target = Target <= 1 ? MaxSensor : Target - 1;
+    txtTarget->setText(NumberField::twoDigits(Target));
+    canvasDS->update();
+}
+
+void windowKRV::LR_Button_Action()
+{
+    if (Direction == 1) {
+        Direction = 0;
+        LR_Button->setIcon(ccw_arrow());
+    } else {
+        Direction = 1;
+        LR_Button->setIcon(cw_arrow());
+    }
+}
+
+void windowKRV::button180_Action()
+{
+    if (Position == 0) {
+        AppServices::instance().beep();
+        return;
+    }
+    // The opposite track, folded into 1..MaxSensor also for a reported position outside it.
+    const qint64 count = MaxSensor > 0 ? MaxSensor : 48;
+    qint64 opposite = (Position - 1 + count / 2) % count;
+    if (opposite < 0)
+        opposite += count;
+    Target = opposite + 1;
+    txtTarget->setText(NumberField::twoDigits(Target));
+    SendKRV(KRVCommand::cmdKRVGoToTrack);
+}
+
+void windowKRV::buttonStop_Action()
+{
+    SendKRVMessage(stopMessage(2));
+}
+
+void windowKRV::buttonEStop_Action()
+{
+    if (ConnectionStatus != connConnected) {
+        AppServices::instance().beep();
+        return;
+    }
+    uint8_t mode;
+    if (EStopActive) {
+        mode = 3;
+        buttonEStop->setText(krvText("buttonEStop.released", App().Language));
+        EStopActive = false;
+    } else {
+        mode = 1;
+        buttonEStop->setText(krvText("buttonEStop.engaged", App().Language));
+        EStopActive = true;
+    }
+    SendKRVMessage(stopMessage(mode));
+}
+
+void windowKRV::buttonPolarity_Action()
+{
+    if (ConnectionStatus != connConnected) {
+        AppServices::instance().beep();
+        return;
+    }
+    if (BrugPolariteit != 0) {
+        buttonPolarity->setIcon(PoIS());
+        BrugPolariteit = 0;
+    } else {
+        buttonPolarity->setIcon(PoIX());
+        BrugPolariteit = 1;
+    }
+    SendKRV(KRVCommand::cmdKRVPolarity);
+}
+
+void windowKRV::buttonTrackRelay_Action()
+{
+    SendKRV(KRVCommand::cmdKRVTrackRelay);
+}
+
+void windowKRV::textTrackRelay_TextChange()
+{
+    TrackRelay = NumberField::whole(textTrackRelay->text(), 0, 48);
+}
+
+void windowKRV::textTrackRelay_LostFocus()
+{
+    TrackRelay = NumberField::whole(textTrackRelay->text(), 0, 48);
+    textTrackRelay->setText(NumberField::twoDigits(TrackRelay));
+}
+
+bool windowKRV::textTrackRelay_KeyDown(const QString &key)
+{
+    if (isReturnOrEnter(key))
+        textTrackRelay_LostFocus();
+    return false;
+}
+
+void windowKRV::updownTrackRelay_Up()
+{
+    if (TrackRelay < 48)
+        ++TrackRelay;
+    textTrackRelay->setText(NumberField::twoDigits(TrackRelay));
+}
+
+void windowKRV::updownTrackRelay_Down()
+{
+    if (TrackRelay > 0)
+        --TrackRelay;
+    textTrackRelay->setText(NumberField::twoDigits(TrackRelay));
+}
