@@ -301,6 +301,50 @@ private slots:
         QVERIFY(!w.buttonStart->autoDefault());
     }
 
+    // Tab order follows the order of creation, on the window and within each page.
+    void focusOrder_data()
+    {
+        QTest::addColumn<QStringList>("sequence");
+        QTest::newRow("window") << QStringList{"buttonStart", "txtTarget", "LR_Button", "button180", "buttonStop",
+                                               "buttonConnect", "txtPosition", "buttonTestSensors", "buttonPolarity",
+                                               "textSystemVersion", "buttonEStop", "buttonTrackRelay",
+                                               "textTrackRelay", "textSensorType", "buttonKRxSetup",
+                                               "buttonSetKRVaddress", "textKRVaddress"};
+        QTest::newRow("pageDelays") << QStringList{"sliderShutdownDelay", "sliderEndpointDelay",
+                                                   "sliderEStopSensorDelay", "sliderBellDelay", "sliderStartDelay",
+                                                   "textShutdownDelay", "textStartDelay"};
+        QTest::newRow("pageGenericSettings") << QStringList{"buttonResetValues", "buttonWriteValues", "sliderMaxSpeed",
+                                                            "sliderMinSpeed", "textMaxSpeed", "textMinSpeed",
+                                                            "buttonReadValues"};
+        QTest::newRow("pageSetupJog") << QStringList{"buttonKRxRotate7", "buttonKRxRotate6", "buttonKRxRotate5",
+                                                     "buttonKRxRotate1", "buttonKRxRotate2", "buttonKRxRotate3",
+                                                     "buttonKRxReverse", "buttonKRxDeleteLast", "buttonKRxSaveTrack"};
+        QTest::newRow("pages in panel order") << QStringList{"textAccDelay", "text6AccDelay", "buttonCalibrate",
+                                                             "check6Manual", "buttonKRxUpdate", "sliderSlowdownPositions",
+                                                             "sliderShutdownDelay", "buttonKRxErase", "buttonResetValues"};
+    }
+
+    void focusOrder()
+    {
+        QFETCH(QStringList, sequence);
+        windowKRV w;
+        QStringList chain;
+        QWidget *at = &w;
+        do {
+            at = at->nextInFocusChain();
+            QString name = at->objectName();
+            if (auto *jog = qobject_cast<buttonKRxRotateClass *>(at))
+                name += QString::number(jog->Index);
+            chain << name;
+        } while (at != &w);
+        int last = -1;
+        for (const QString &name : sequence) {
+            const int index = chain.indexOf(name);
+            QVERIFY2(index > last, qPrintable(name));
+            last = index;
+        }
+    }
+
     void pictures()
     {
         windowKRV w;
