@@ -303,6 +303,23 @@ private slots:
         QCOMPARE(int(h.link.inMessageBuffer().Length), 0);
     }
 
+    // A valid Valtor frame for another board still ends the wait.
+    void valtorFrameForAnotherBoardCompletesTheCycle()
+    {
+        Harness h(BusMode::Valtor, {3, false});
+        h.connect();
+        h.exchange();
+        SimBoard other(BusMode::Valtor, {5, false});
+        SimBoard::Frame f;
+        f.toggle = (uint8_t(h.sent.last().wire[0]) >> 6) & 1;
+        structKRVmessage m;
+        m.Address = 1;
+        m.Command = 20;
+        h.feed(other.replyTo(f, m));
+        QVERIFY(h.dispatched.isEmpty());
+        QCOMPARE(h.sent.size(), 3);
+    }
+
     void linkClosedWhileHandlingAReplySendsNothingMore()
     {
         Harness h(BusMode::QBRA);
