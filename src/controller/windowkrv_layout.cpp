@@ -324,7 +324,8 @@ void applySettings(const Spec &s, QObject *control, QPoint origin)
         label->setPalette(palette);
         if (s.flags & Font12) {
             QFont font = label->font();
-            font.setPointSize(12);
+            // Size 12 in pixels: the label is 89 wide and must still show its text.
+            font.setPixelSize(12);
             label->setFont(font);
         }
         break;

@@ -365,7 +365,7 @@ private slots:
         QVERIFY(!w.textKRVaddress->isReadOnly());
         QVERIFY(w.textMinSpeed->isReadOnly());
         QCOMPARE(w.labelState->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QCOMPARE(w.labelSystemVersion->font().pointSize(), 12);
+        QCOMPARE(w.labelSystemVersion->font().pixelSize(), 12);
         QCOMPARE(w.labelNotCalibrated->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
 };
