@@ -51,9 +51,10 @@ qint64 NumberField::whole(double v, qint64 lo, qint64 hi)
 {
     if (std::isnan(v))
         v = 0.0;
-    if (v < static_cast<double>(lo))
+    // At or past a limit gives the limit itself; this also keeps 2^63 away from the conversion.
+    if (v <= static_cast<double>(lo))
         return lo;
-    if (v > static_cast<double>(hi))
+    if (v >= static_cast<double>(hi))
         return hi;
     const auto cut = static_cast<qint64>(std::trunc(v));
     // Rounding of lo/hi to double may let a value one step past the limit through.

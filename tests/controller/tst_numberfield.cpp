@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("full int64 range")
             << 1e30 << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max()
             << std::numeric_limits<qint64>::max();
+        QTest::newRow("exactly 2^63")
+            << 9223372036854775808.0 << qint64(0) << std::numeric_limits<qint64>::max()
+            << std::numeric_limits<qint64>::max();
     }
     void whole()
     {

@@ -1,0 +1,66 @@
+// One paint of the turntable canvas: the motor icon repaints it 20 times a
+// second while the bridge turns, and the setup view at every angle reply.
+#include "controller/turntabledrawing.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Text needs a running application; the benchmarks need no screen.
+void ensureApplication()
+{
+    static std::unique_ptr<QGuiApplication> app;
+    if (!app) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_drawing";
+        static char *argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+}
+
+void paint(benchmark::State &state, const TurntableSnapshot &snapshot)
+{
+    ensureApplication();
+    const TurntablePictures pictures = TurntablePictures::fromResources();
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        drawTurntable(painter, snapshot, pictures);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_SensorViewTurning(benchmark::State &state)
+{
+    TurntableSnapshot s;
+    s.position = 12;
+    s.target = 30;
+    s.motorStatus = 1;
+    s.iconAngle = 45;
+    s.sensorActive[4] = 2;
+    s.sensorActive[28] = 1;
+    paint(state, s);
+}
+BENCHMARK(BM_SensorViewTurning);
+
+void BM_SetupViewFullTable(benchmark::State &state)
+{
+    TurntableSnapshot s;
+    s.setupPhase = 3;
+    s.zeroPoint = 1000;
+    s.sensorAngle = 3000;
+    for (size_t j = 0; j < 24; ++j) {
+        s.table[j] = {static_cast<qint64>(1000 + j * 340), 1};
+        s.table[j + 24] = {static_cast<qint64>((1000 + j * 340 + 8192) % 16384), 1};
+    }
+    paint(state, s);
+}
+BENCHMARK(BM_SetupViewFullTable);
+
+} // namespace
