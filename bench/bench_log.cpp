@@ -53,6 +53,6 @@ void BM_LogAppend(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     log->buttonClearLog_Action();
 }
-BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(100000)->Iterations(20000);
+BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(20000);
 
 } // namespace
