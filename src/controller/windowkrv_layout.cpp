@@ -38,7 +38,7 @@ enum Flag : unsigned {
 
 using Assign = void (*)(windowKRV *, QObject *);
 
-struct Spec
+struct ControlRow
 {
     Kind kind;
     const char *name;
@@ -59,7 +59,7 @@ struct Spec
 #define SLIDER(m, top, page, lo, hi, val, step, flags) {Kind::Slider, MEMBER(m), 463, top, 150, 24, nullptr, flags, page, lo, hi, val, step}
 #define FIELD(m, top, page, flags) {Kind::Text, MEMBER(m), 626, top, 45, 22, "", ReadOnly | Right | (flags), page, 0, 0, 0, 0}
 
-const Spec kControls[] = {
+const ControlRow kControls[] = {
     {Kind::PushButton, MEMBER(buttonStart), 11, 294, 88, 22, "Start", 0, -1, 0, 0, 0, 0},
     {Kind::Canvas, MEMBER(canvasDS), 11, 44, 240, 240, nullptr, 0, -1, 0, 0, 0, 0},
     {Kind::Text, MEMBER(txtTarget), 224, 294, 25, 22, "48", Centre, -1, 0, 0, 0, 0},
@@ -229,7 +229,7 @@ const QHash<QString, QStringList> &panelPages()
     return pages;
 }
 
-QObject *createControl(const Spec &s, QWidget *parent)
+QObject *createControl(const ControlRow &s, QWidget *parent)
 {
     switch (s.kind) {
     case Kind::PushButton:
@@ -258,7 +258,7 @@ QObject *createControl(const Spec &s, QWidget *parent)
     return nullptr;
 }
 
-void applyPicture(const Spec &s, QObject *control)
+void applyPicture(const ControlRow &s, QObject *control)
 {
     const QString name = QLatin1String(s.name);
     QPixmap picture;
@@ -278,7 +278,7 @@ void applyPicture(const Spec &s, QObject *control)
     }
 }
 
-void applySettings(const Spec &s, QObject *control, QPoint origin)
+void applySettings(const ControlRow &s, QObject *control, QPoint origin)
 {
     if (s.kind == Kind::Timer) {
         auto *timer = static_cast<QTimer *>(control);
@@ -378,7 +378,7 @@ void windowKRV::BuildLayout()
 {
     QStackedWidget *panel = nullptr;
     QPoint panelOrigin;
-    for (const Spec &s : kControls) {
+    for (const ControlRow &s : kControls) {
         QWidget *parent = this;
         QPoint origin;
         if (s.page >= 0) {
