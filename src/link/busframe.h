@@ -44,4 +44,13 @@ inline void resetReceiver(structMessageBuffer &in)
 // command, data bytes. Lengths above 8 are cut to the 8 data bytes there are.
 structQBRAmessage payloadOf(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
 
+// Takes one byte after the frame's head (running sum already updated): a body
+// byte while the frame is short of its length, then the checksum byte, which
+// completes the frame when the sum is 0 and empties the buffer otherwise.
+BusRx takeBodyByte(structMessageBuffer &in, uint8_t b);
+
+// The device message whose payload starts at frame byte `at`; false when the
+// frame holds none there or it has more than 8 data bytes.
+bool messageAt(const structMessageBuffer &in, int at, structKRVmessage &message);
+
 } // namespace busframe

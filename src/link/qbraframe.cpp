@@ -70,30 +70,13 @@ BusRx receiveByte(structMessageBuffer &in, const structMessageBuffer &out, uint8
         break;
     }
 
-    if (in.Count < in.Length) {
-        in.Data[in.Count] = b;
-        ++in.Count;
-        return BusRx::Busy;
-    }
-    if (in.Count == in.Length && in.Checksum == 0)
-        return BusRx::Complete;
-    busframe::resetReceiver(in);
-    return BusRx::Busy;
+    return busframe::takeBodyByte(in, b);
 }
 
 bool extractMessage(const structMessageBuffer &in, structKRVmessage &message)
 {
-    if (in.Length <= 4 || (in.Data[3] & 0x78) != 0x10)
-        return false;
-    const int dataLength = in.Length - 5;
-    if (dataLength > 8)
-        return false;
-    message.Address = in.Data[3] & 0x07;
-    message.Command = in.Data[4] & 0x7F;
-    message.Length = static_cast<uint8_t>(dataLength);
-    for (int i = 0; i < dataLength; ++i)
-        message.Data[i] = in.Data[5 + i] & 0x7F;
-    return true;
+    // The payload starts after the head and the address byte (or its stand-in).
+    return in.Length > 4 && busframe::messageAt(in, 3, message);
 }
 
 } // namespace qbra

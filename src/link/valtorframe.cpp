@@ -62,15 +62,7 @@ BusRx receiveByte(structMessageBuffer &in, const structMessageBuffer &out, uint8
     if (in.Count == 0)
         return BusRx::Busy;
     in.Checksum = busframe::addToSum(in.Checksum, b);
-    if (in.Count < in.Length) {
-        in.Data[in.Count] = b;
-        ++in.Count;
-        return BusRx::Busy;
-    }
-    if (in.Count == in.Length && in.Checksum == 0)
-        return BusRx::Complete;
-    busframe::resetReceiver(in);
-    return BusRx::Busy;
+    return busframe::takeBodyByte(in, b);
 }
 
 bool extractMessage(const structMessageBuffer &in, BoardAddress board, structKRVmessage &message)
@@ -85,17 +77,7 @@ bool extractMessage(const structMessageBuffer &in, BoardAddress board, structKRV
             && (in.Data[3] & 0xD0) == 0xC0)
             p = 4;
     }
-    if (p == 0 || (in.Data[p] & 0x78) != 0x10)
-        return false;
-    const int dataLength = in.Length - p - 2;
-    if (dataLength > 8)
-        return false;
-    message.Address = in.Data[p] & 0x07;
-    message.Command = in.Data[p + 1] & 0x7F;
-    message.Length = static_cast<uint8_t>(dataLength);
-    for (int i = 0; i < dataLength; ++i)
-        message.Data[i] = in.Data[p + 2 + i] & 0x7F;
-    return true;
+    return busframe::messageAt(in, p, message);
 }
 
 } // namespace valtor
