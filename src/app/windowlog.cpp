@@ -1,5 +1,6 @@
 #include "app/windowlog.h"
 
+#include "app/windowflags.h"
 #include "app/orvanel.h"
 
 #include <QCloseEvent>
@@ -28,9 +29,7 @@ windowLog *windowLog::existing()
 }
 
 windowLog::windowLog()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, kFixedWindowFlags)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("windowLog"));

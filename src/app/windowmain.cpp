@@ -1,5 +1,6 @@
 #include "app/windowmain.h"
 
+#include "app/windowflags.h"
 #include "app/canvas.h"
 #include "app/mainmenubar.h"
 #include "app/orvanel.h"
@@ -72,9 +73,7 @@ windowMain *windowMain::instance()
 }
 
 windowMain::windowMain(std::unique_ptr<SerialPort> port, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, kFixedWindowFlags)
     , port_(std::move(port))
 {
     theMain = this;

@@ -1,5 +1,6 @@
 #include "controller/windowkrv.h"
 
+#include "app/windowflags.h"
 #include "app/canvas.h"
 #include "app/updown.h"
 
@@ -14,8 +15,7 @@
 #include <QToolButton>
 
 windowKRV::windowKRV(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint)
+    : QWidget(parent, kFixedWindowFlags)
 {
     // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);

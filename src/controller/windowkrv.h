@@ -372,6 +372,8 @@ private:
     void ReplySensorType(uint8_t length, const DataBytes &data);
     void ReplyStatus(bool update, const DataBytes &data);
     void RunMotorIcon();
+    // The sensor test's caption, flag and angle/level readouts back to "not testing".
+    void ResetSensorTestDisplay();
     // The main window's side of a request and of a disconnect.
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();

@@ -205,6 +205,11 @@ void windowKRV::timerTestSensors_Action()
     }
     // The connection is being opened or ended: the poll stops; Disconnect does the rest.
     timerTestSensors->stop();
+    ResetSensorTestDisplay();
+}
+
+void windowKRV::ResetSensorTestDisplay()
+{
     buttonTestSensors->setText(kSensorTest);
     TestSensors = false;
     labelKRxAngle->hide();
@@ -230,12 +235,7 @@ void windowKRV::buttonTestSensors_Action()
         }
         return;
     }
-    buttonTestSensors->setText(kSensorTest);
-    TestSensors = false;
-    labelKRxAngle->hide();
-    textKRxAngle->hide();
-    labelKRxLVL->hide();
-    textKRxLVL->hide();
+    ResetSensorTestDisplay();
     timerTestSensors->stop();
     for (int i = 0; i < 48; ++i)
         SensorActive[i] = 0;

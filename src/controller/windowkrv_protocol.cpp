@@ -134,12 +134,7 @@ void windowKRV::Disconnect()
     timerTestSensors->stop();
     timerKRVresponse->stop();
     buttonTestSensors->setEnabled(true);
-    buttonTestSensors->setText(QStringLiteral("Sensor Test"));
-    labelKRxAngle->hide();
-    textKRxAngle->hide();
-    labelKRxLVL->hide();
-    textKRxLVL->hide();
-    TestSensors = false;
+    ResetSensorTestDisplay();
     for (int i = 0; i < 48; ++i)
         SensorActive[i] = 0;
     canvasDS->update();

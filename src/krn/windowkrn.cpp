@@ -1,5 +1,6 @@
 #include "krn/windowkrn.h"
 
+#include "app/windowflags.h"
 #include "app/appservices.h"
 #include "app/texts.h"
 #include "app/windowmain.h"
@@ -14,8 +15,7 @@ const QString kTable = QStringLiteral("krn");
 } // namespace
 
 windowKRN::windowKRN(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint)
+    : QWidget(parent, kFixedWindowFlags)
 {
     // A closed window goes with its watchdog.
     setAttribute(Qt::WA_DeleteOnClose);
