@@ -7,6 +7,7 @@
 #include "fakeserialport.h"
 #include "recordingservices.h"
 #include "simboard.h"
+#include "testbytes.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -15,18 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(BusMode)
 

@@ -5,20 +5,13 @@
 #include "link/qbraframe.h"
 #include "link/valtorframe.h"
 #include "simboard.h"
+#include "testbytes.h"
 #include "testmain.h"
 
 #include <QtTest>
 #include <optional>
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
 
 // The surroundings of a BusLink as the main window gives them, with a fake
 // clock in place of the reply timer.

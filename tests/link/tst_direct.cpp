@@ -1,17 +1,10 @@
 #include "link/direct.h"
+#include "testbytes.h"
 #include "testmain.h"
 
 Q_DECLARE_METATYPE(DataBytes)
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
 
 // Feeds every byte, collecting each completed message.
 QList<structKRVmessage> receiveAll(DirectReceiver &receiver, const QByteArray &input)

@@ -1,34 +1,12 @@
 // QBRA frames: the writer's exact bytes, the checksum, the receiver's echo
 // tests and the device message inside a reply.
 #include "link/qbraframe.h"
+#include "testbytes.h"
 #include "testmain.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
-
-QByteArray frameBytes(const structMessageBuffer &out)
-{
-    QByteArray wire(reinterpret_cast<const char *>(out.Data.data()), out.Length);
-    wire.append(static_cast<char>(out.Checksum));
-    return wire;
-}
-
-structQBRAmessage payload(std::initializer_list<int> list)
-{
-    structQBRAmessage p;
-    for (int b : list)
-        p.Data[p.Length++] = static_cast<uint8_t>(b);
-    return p;
-}
 
 // Feeds `wire` byte by byte; returns the number of completed replies and
 // leaves the last one in `in` (the receiver is not emptied in between here).

@@ -1,40 +1,18 @@
 // Valtor frames: short and long headers, plain and extended board bytes, the
 // empty poll, the receiver and the device message for our board.
 #include "link/valtorframe.h"
+#include "testbytes.h"
 #include "testmain.h"
 
 #include <QtTest>
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
-
 QByteArray withChecksum(QByteArray frame)
 {
     frame.append(char(busframe::checksumByte(reinterpret_cast<const uint8_t *>(frame.constData()),
                                              int(frame.size()))));
     return frame;
-}
-
-QByteArray frameBytes(const structMessageBuffer &out)
-{
-    QByteArray wire(reinterpret_cast<const char *>(out.Data.data()), out.Length);
-    wire.append(static_cast<char>(out.Checksum));
-    return wire;
-}
-
-structQBRAmessage payload(std::initializer_list<int> list)
-{
-    structQBRAmessage p;
-    for (int b : list)
-        p.Data[p.Length++] = static_cast<uint8_t>(b);
-    return p;
 }
 
 int feed(structMessageBuffer &in, const structMessageBuffer &out, const QByteArray &wire, bool established)
