@@ -4,8 +4,7 @@
 #include "app/orvanel.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "simboard.h"
 #include "testbytes.h"
 #include "testmain.h"
@@ -23,21 +22,18 @@ class BusLinkWindowTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
     int handed = 0;
 
     QString logText() const { return windowLog::existing() ? windowLog::existing()->shownText() : QString(); }
 
     void connectBus(BusMode mode, const QString &boardText)
     {
-        window->AdvancedMode();
-        window->checkQBRA->setChecked(true);
-        window->checkValtor->setChecked(mode == BusMode::Valtor);
-        window->textQBRA->setText(boardText); // typed, not parsed yet
-        port->devices = {"ttyS0", "ttyUSB0"};
-        window->timerDevListUpdate_Action();
+        rig->useBus(mode, boardText); // typed, not parsed yet
+        rig->listDevices({"ttyS0", "ttyUSB0"});
         window->popupDevices->setCurrentIndex(1);
         QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
     }
@@ -48,24 +44,16 @@ class BusLinkWindowTest : public QObject
 private slots:
     void init()
     {
-        App().Language = "EN";
-        App().LogMessages = false;
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        window = std::make_unique<windowMain>(std::move(fake));
-        window->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
+        window = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
         handed = 0;
-        connect(window.get(), &windowMain::messageHandedOn, this, [this] { ++handed; });
+        connect(window, &windowMain::messageHandedOn, this, [this] { ++handed; });
     }
     void cleanup()
     {
-        if (windowLog::existing())
-            windowLog::existing()->close();
-        for (auto &w : window->KRVwindow)
-            delete w.data();
-        window.reset();
-        services.reset();
+        rig.reset();
     }
 
     void connectPollsAndTheFirstReplyEstablishes_data()
@@ -182,7 +170,7 @@ private slots:
         window->buttonOpenKRV_Action();
         SimBoard board(BusMode::Valtor, {3, false});
         answer(board);
-        connect(window.get(), &windowMain::messageHandedOn, this,
+        connect(window, &windowMain::messageHandedOn, this,
                 [this](uint8_t address, uint8_t command) {
                     if (command == 120)
                         window->SendKRVmessage(address, 121, 1, {7});

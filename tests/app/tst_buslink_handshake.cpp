@@ -3,8 +3,7 @@
 #include "app/orvanel.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "fakeserialport.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "simboard.h"
 #include "simcontroller.h"
 #include "testmain.h"
@@ -21,27 +20,22 @@ class BusHandshakeTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
 
 private slots:
     void init()
     {
-        App().Language = "EN";
-        App().LogMessages = false;
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        window = std::make_unique<windowMain>(std::move(fake));
-        window->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
+        window = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
     }
     void cleanup()
     {
-        for (auto &w : window->KRVwindow)
-            delete w.data();
-        window.reset();
-        services.reset();
+        rig.reset();
     }
 
     void handshake_data()
@@ -58,13 +52,8 @@ private slots:
         QFETCH(BusMode, mode);
         QFETCH(QString, boardText);
 
-        window->AdvancedMode();
-        window->checkQBRA->setChecked(true);
-        window->checkValtor->setChecked(mode == BusMode::Valtor);
-        window->textQBRA->setText(boardText);
-        window->timerDevListUpdate_Action();
-        window->popupDevices->setCurrentIndex(0);
-        window->buttonConnect_Action();
+        rig->useBus(mode, boardText);
+        rig->connectLink({"ttyFAKE0"});
 
         SimBoard board(mode, window->boardAddress());
         SimController controller(1);

@@ -6,10 +6,9 @@
 #include "app/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "fakeserialport.h"
 #include "krn/windowkrn.h"
 #include "link/direct.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,16 +20,14 @@ class TestDeviceWindows : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> main;
+    std::unique_ptr<MainRig> rig;
+    windowMain *main = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
 
     void connectLink()
     {
-        port->devices = {QStringLiteral("ttyUSB0")};
-        main->timerDevListUpdate_Action();
-        main->popupDevices->setCurrentIndex(0);
-        main->buttonConnect_Action();
+        rig->connectLink();
         QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
         port->takeWritten();
     }
@@ -51,23 +48,13 @@ class TestDeviceWindows : public QObject
 private slots:
     void init()
     {
-        App().Language = QStringLiteral("EN");
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        main = std::make_unique<windowMain>(std::move(fake));
-        main->show();
-        main->AdvancedMode();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced());
+        main = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
     }
 
-    void cleanup()
-    {
-        for (auto &w : main->KRVwindow)
-            delete w.data();
-        delete main->KRNwindow.data();
-        main.reset();
-        services.reset();
-    }
+    void cleanup() { rig.reset(); }
 
     void openControllerWindow_data()
     {

@@ -2,8 +2,7 @@
 #include "app/orvanel.h"
 #include "app/updown.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -15,8 +14,9 @@ class LinkOptionsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
+    RecordingServices *services = nullptr;
 
     void loseFocus()
     {
@@ -38,17 +38,15 @@ class LinkOptionsTest : public QObject
 private slots:
     void init()
     {
-        services = std::make_unique<RecordingServices>();
-        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
-        window->show();
-        window->AdvancedMode();
+        rig = std::make_unique<MainRig>(MainRig::Options().advanced());
+        window = rig->main.get();
+        services = &rig->services;
         QTest::mouseClick(window->checkQBRA, Qt::LeftButton);
         QVERIFY(window->checkQBRA->isChecked());
     }
     void cleanup()
     {
-        window.reset();
-        services.reset();
+        rig.reset();
     }
 
     void qbraBoxShowsTheBoardControls()

@@ -3,9 +3,8 @@
 #include "app/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "fakeserialport.h"
 #include "krn/windowkrn.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -16,8 +15,9 @@ class ModesTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
+    RecordingServices *services = nullptr;
 
     QList<QWidget *> rowTwo() const
     {
@@ -47,18 +47,13 @@ class ModesTest : public QObject
 private slots:
     void init()
     {
-        App().Language = "EN";
-        services = std::make_unique<RecordingServices>();
-        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
-        window->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN"));
+        window = rig->main.get();
+        services = &rig->services;
     }
     void cleanup()
     {
-        for (auto &w : window->KRVwindow)
-            delete w.data();
-        delete window->KRNwindow.data();
-        window.reset();
-        services.reset();
+        rig.reset();
     }
 
     void advancedShowsTheSecondRow()

@@ -2,7 +2,7 @@
 #include "app/orvanel.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QAction>
@@ -12,7 +12,8 @@
 class WindowLogTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
 
     windowLog *openLog()
     {
@@ -23,15 +24,14 @@ class WindowLogTest : public QObject
 private slots:
     void init()
     {
-        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
+        rig = std::make_unique<MainRig>(MainRig::Options().hidden());
+        window = rig->main.get();
         window->move(100, 50);
         window->show();
     }
     void cleanup()
     {
-        if (windowLog::existing())
-            windowLog::existing()->close();
-        window.reset();
+        rig.reset();
     }
 
     void logItemOpensWindowBesideMain()

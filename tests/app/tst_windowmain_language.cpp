@@ -2,7 +2,7 @@
 #include "app/orvanel.h"
 #include "app/pictures.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -11,18 +11,18 @@
 class WindowMainLanguageTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
 
     void clickFlag() { QTest::mouseClick(window->canvasLang, Qt::LeftButton, {}, QPoint(5, 5)); }
 
 private slots:
     void init()
     {
-        App().Language = "EN";
-        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
-        window->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN"));
+        window = rig->main.get();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { rig.reset(); }
 
     void flagCycle()
     {

@@ -2,7 +2,7 @@
 #include "app/mainmenubar.h"
 #include "app/updown.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -16,19 +16,20 @@
 class WindowMainLayoutTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
 
 private slots:
     void init()
     {
-        window = std::make_unique<windowMain>(std::make_unique<FakeSerialPort>());
-        window->show();
+        rig = std::make_unique<MainRig>();
+        window = rig->main.get();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { rig.reset(); }
 
     void startsAsOneRowWindow()
     {
-        QCOMPARE(windowMain::instance(), window.get());
+        QCOMPARE(windowMain::instance(), window);
         QCOMPARE(window->windowTitle(), QString("Orvanel 1.2 Build 6"));
         QCOMPARE(window->contentHeight(), 47);
         QCOMPARE(window->centralWidget()->width(), 688);

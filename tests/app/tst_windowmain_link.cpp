@@ -4,9 +4,8 @@
 #include "app/orvanel.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
 #include "link/direct.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -31,17 +30,17 @@ class WindowMainLinkTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> window;
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
     QList<Handed> handed;
 
     QString logText() const { return windowLog::existing() ? windowLog::existing()->shownText() : QString(); }
 
     void fillList(const QStringList &devices)
     {
-        port->devices = devices;
-        window->timerDevListUpdate_Action();
+        rig->listDevices(devices);
     }
 
     void connectDirect()
@@ -55,23 +54,17 @@ class WindowMainLinkTest : public QObject
 private slots:
     void init()
     {
-        App().Language = "EN";
-        App().LogMessages = false;
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        window = std::make_unique<windowMain>(std::move(fake));
-        window->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
+        window = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
         handed.clear();
-        connect(window.get(), &windowMain::messageHandedOn, this,
+        connect(window, &windowMain::messageHandedOn, this,
                 [this](uint8_t a, uint8_t c, uint8_t l, const DataBytes &d) { handed.append({a, c, l, d}); });
     }
     void cleanup()
     {
-        if (windowLog::existing())
-            windowLog::existing()->close();
-        window.reset();
-        services.reset();
+        rig.reset();
     }
 
     // ---- Device list ----
@@ -393,7 +386,7 @@ private slots:
         connectDirect();
         App()._ShowLog_Action();
         window->KRVwindow[2] = new windowKRV;
-        connect(window.get(), &windowMain::messageHandedOn, this,
+        connect(window, &windowMain::messageHandedOn, this,
                 [this] { window->SendKRVmessage(2, 30, 0, DataBytes{}); });
         port->takeWritten();
         port->receive(DirectFrame::build(2, 10, 2, {1, 3}));
@@ -427,10 +420,10 @@ private slots:
             // Bytes arriving while the box is up raise the event again.
             port->receive(DirectFrame::build(1, 11, 0, {}));
         };
-        connect(window.get(), &windowMain::messageHandedOn, this, [&] {
+        connect(window, &windowMain::messageHandedOn, this, [&] {
             ++depth;
             deepest = std::max(deepest, depth);
-            AppServices::instance().messageBox(window.get(), "note");
+            AppServices::instance().messageBox(window, "note");
             --depth;
         });
         port->receive(DirectFrame::build(1, 10, 0, {}));
@@ -447,7 +440,7 @@ private slots:
     void dispatchThatClosesThePortStopsReading()
     {
         connectDirect(); // Standard mode: window 1 is open
-        connect(window.get(), &windowMain::messageHandedOn, this, [this] { window->SignalDisconnect(1); });
+        connect(window, &windowMain::messageHandedOn, this, [this] { window->SignalDisconnect(1); });
         port->receive(DirectFrame::build(1, 2, 0, {}) + DirectFrame::build(1, 3, 0, {}));
         QCOMPARE(handed.size(), 1);
         QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);

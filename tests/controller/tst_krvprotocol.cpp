@@ -6,9 +6,8 @@
 #include "app/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "fakeserialport.h"
 #include "link/direct.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "simcontroller.h"
 
 #include <QComboBox>
@@ -38,9 +37,10 @@ class TestKrvProtocol : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> main;
+    std::unique_ptr<MainRig> rig;
+    windowMain *main = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
     std::unique_ptr<Sim> sim;
 
     windowKRV *krv() const { return main->KRVwindow[1].data(); }
@@ -49,8 +49,7 @@ class TestKrvProtocol : public QObject
     // asks for the version.
     void connectStandard()
     {
-        port->devices = {QStringLiteral("ttyUSB0")};
-        main->timerDevListUpdate_Action();
+        rig->listDevices({QStringLiteral("ttyUSB0")});
         main->popupDevices->setCurrentIndex(0);
         QTest::mouseClick(main->buttonConnect, Qt::LeftButton);
         QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
@@ -84,24 +83,18 @@ class TestKrvProtocol : public QObject
 private slots:
     void init()
     {
-        App().Language = QStringLiteral("EN");
-        App().LogMessages = false;
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        main = std::make_unique<windowMain>(std::move(fake));
-        main->show();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).withLogMessages(false));
+        main = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
         sim = std::make_unique<Sim>(1);
         sim->attach(*port);
     }
 
     void cleanup()
     {
-        for (auto &w : main->KRVwindow)
-            delete w.data();
-        main.reset();
+        rig.reset();
         sim.reset();
-        services.reset();
     }
 
     // ---- Handshake ----

@@ -194,9 +194,9 @@ private slots:
     void flagClickRelabelsEveryOpenControllerWindow()
     {
         PanelRig rig;
-        windowKRV *two = rig.open(2);
-        windowKRV *five = rig.open(5);
-        windowKRV *six = rig.open(6);
+        windowKRV *two = rig.openKRV(2);
+        windowKRV *five = rig.openKRV(5);
+        windowKRV *six = rig.openKRV(6);
         QVERIFY(six->close());
         QVERIFY(!rig.main->KRVwindow[6]);
 
@@ -212,7 +212,7 @@ private slots:
             QCOMPARE(w->labelTarget->text(), QStringLiteral("Ziel"));
 
         // A window opened later comes up in the language of the moment.
-        windowKRV *three = rig.open(3);
+        windowKRV *three = rig.openKRV(3);
         QCOMPARE(three->Language, QStringLiteral("DE"));
         QCOMPARE(three->buttonKRxSetup->text(), QStringLiteral("KRx Einstellen"));
 

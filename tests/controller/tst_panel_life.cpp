@@ -162,7 +162,7 @@ private slots:
         rig.receive(10, {0, 12, 0}); // dropped: no window for the address
 
         App().Language = QStringLiteral("NL");
-        windowKRV *again = rig.open(1);
+        windowKRV *again = rig.openKRV(1);
         QVERIFY(again);
         QCOMPARE(again->ConnectionStatus, qint64(windowKRV::connOff));
         QCOMPARE(again->buttonConnect->text(), QStringLiteral("Zet AAN"));
@@ -174,7 +174,7 @@ private slots:
     void closingLeavesOtherWindowsEntries()
     {
         PanelRig rig;
-        windowKRV *two = rig.open(2);
+        windowKRV *two = rig.openKRV(2);
         QVERIFY(two);
         QVERIFY(rig.w->close());
         QVERIFY(!rig.main->KRVwindow[1]);

@@ -4,57 +4,31 @@
 // controller window opened from the main window, and a simulated controller
 // behind the port whose replies wait until the test flushes them.
 
-#include "app/orvanel.h"
-#include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "fakeserialport.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 #include "simcontroller.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
+#include <QPointer>
 #include <QTimer>
-#include <memory>
 
-struct PanelRig
+struct PanelRig : MainRig
 {
-    RecordingServices services;
-    FakeSerialPort *port = nullptr;
-    std::unique_ptr<windowMain> main;
     SimController sim;
     QPointer<windowKRV> w;
 
     explicit PanelRig(uint8_t address = 1)
-        : sim(address)
+        : MainRig(Options().inLanguage(QStringLiteral("EN")).withLogMessages(false).advanced().hidden()),
+          sim(address)
     {
-        App().Language = QStringLiteral("EN");
-        App().LogMessages = false;
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        main = std::make_unique<windowMain>(std::move(fake));
         sim.attach(*port);
-        main->AdvancedMode();
-        port->devices = {QStringLiteral("ttyUSB0")};
-        main->timerDevListUpdate_Action();
-        main->popupDevices->setCurrentIndex(0);
-        main->buttonConnect_Action();
-        w = open(address);
+        connectLink();
+        w = openKRV(address);
         port->takeWritten();
     }
 
-    ~PanelRig()
-    {
-        for (auto &window : main->KRVwindow)
-            delete window.data();
-    }
-
-    windowKRV *open(uint8_t address)
-    {
-        main->textKRVaddress->setText(QString::number(address));
-        main->buttonOpenKRV_Action();
-        return main->KRVwindow[address].data();
-    }
+    // The device windows go while the simulated controller is still there.
+    ~PanelRig() { closeWindows(); }
 
     // The handshake with the simulated controller, through the on/off button,
     // then a clean slate: nothing pending, nothing recorded.

@@ -3,10 +3,9 @@
 
 #include "app/orvanel.h"
 #include "app/windowmain.h"
-#include "fakeserialport.h"
 #include "krn/windowkrn.h"
 #include "link/direct.h"
-#include "recordingservices.h"
+#include "mainrig.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -16,9 +15,10 @@ class TestWindowKrn : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<RecordingServices> services;
-    std::unique_ptr<windowMain> main;
+    std::unique_ptr<MainRig> rig;
+    windowMain *main = nullptr;
     FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
     QPointer<windowKRN> krn;
 
     static KRNmessage versionRequest()
@@ -31,17 +31,10 @@ class TestWindowKrn : public QObject
 private slots:
     void init()
     {
-        App().Language = QStringLiteral("EN");
-        services = std::make_unique<RecordingServices>();
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        main = std::make_unique<windowMain>(std::move(fake));
-        main->show();
-        main->AdvancedMode();
-        port->devices = {QStringLiteral("ttyUSB0")};
-        main->timerDevListUpdate_Action();
-        main->popupDevices->setCurrentIndex(0);
-        main->buttonConnect_Action();
+        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced().connected());
+        main = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
         port->takeWritten();
         main->buttonOpenKRN_Action();
         krn = main->KRNwindow;
@@ -50,9 +43,7 @@ private slots:
 
     void cleanup()
     {
-        delete krn.data();
-        main.reset();
-        services.reset();
+        rig.reset();
     }
 
     void frame()
