@@ -18,14 +18,10 @@
 
 Q_DECLARE_METATYPE(BusMode)
 
-class BusLinkWindowTest : public QObject
+class BusLinkWindowTest : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
     int handed = 0;
 
     QString logText() const { return windowLog::existing() ? windowLog::existing()->shownText() : QString(); }
@@ -44,16 +40,13 @@ class BusLinkWindowTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
-        window = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage("EN").withLogMessages(false));
         handed = 0;
         connect(window, &windowMain::messageHandedOn, this, [this] { ++handed; });
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void connectPollsAndTheFirstReplyEstablishes_data()

@@ -16,26 +16,18 @@
 
 Q_DECLARE_METATYPE(BusMode)
 
-class BusHandshakeTest : public QObject
+class BusHandshakeTest : public MainWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
 
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
-        window = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage("EN").withLogMessages(false));
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void handshake_data()

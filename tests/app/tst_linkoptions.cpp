@@ -10,13 +10,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-class LinkOptionsTest : public QObject
+class LinkOptionsTest : public MainWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
-    RecordingServices *services = nullptr;
 
     void loseFocus()
     {
@@ -38,15 +34,13 @@ class LinkOptionsTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().advanced());
-        window = rig->main.get();
-        services = &rig->services;
+        startMain(MainRig::Options().advanced());
         QTest::mouseClick(window->checkQBRA, Qt::LeftButton);
         QVERIFY(window->checkQBRA->isChecked());
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void qbraBoxShowsTheBoardControls()

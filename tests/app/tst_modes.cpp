@@ -11,13 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class ModesTest : public QObject
+class ModesTest : public MainWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
-    RecordingServices *services = nullptr;
 
     QList<QWidget *> rowTwo() const
     {
@@ -47,13 +43,11 @@ class ModesTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN"));
-        window = rig->main.get();
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage("EN"));
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void advancedShowsTheSecondRow()

@@ -9,11 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-class WindowLogTest : public QObject
+class WindowLogTest : public MainWindowTest
 {
     Q_OBJECT
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
 
     windowLog *openLog()
     {
@@ -24,14 +22,13 @@ class WindowLogTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().hidden());
-        window = rig->main.get();
+        startMain(MainRig::Options().hidden());
         window->move(100, 50);
         window->show();
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void logItemOpensWindowBesideMain()

@@ -8,21 +8,18 @@
 #include <QLabel>
 #include <QPushButton>
 
-class WindowMainLanguageTest : public QObject
+class WindowMainLanguageTest : public MainWindowTest
 {
     Q_OBJECT
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
 
     void clickFlag() { QTest::mouseClick(window->canvasLang, Qt::LeftButton, {}, QPoint(5, 5)); }
 
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN"));
-        window = rig->main.get();
+        startMain(MainRig::Options().inLanguage("EN"));
     }
-    void cleanup() { rig.reset(); }
+    void cleanup() { stopMain(); }
 
     void flagCycle()
     {

@@ -13,19 +13,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-class WindowMainLayoutTest : public QObject
+class WindowMainLayoutTest : public MainWindowTest
 {
     Q_OBJECT
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
 
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>();
-        window = rig->main.get();
+        startMain();
     }
-    void cleanup() { rig.reset(); }
+    void cleanup() { stopMain(); }
 
     void startsAsOneRowWindow()
     {

@@ -26,14 +26,10 @@ struct Handed
 
 } // namespace
 
-class WindowMainLinkTest : public QObject
+class WindowMainLinkTest : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<MainRig> rig;
-    windowMain *window = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
     QList<Handed> handed;
 
     QString logText() const { return windowLog::existing() ? windowLog::existing()->shownText() : QString(); }
@@ -54,17 +50,14 @@ class WindowMainLinkTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage("EN").withLogMessages(false));
-        window = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage("EN").withLogMessages(false));
         handed.clear();
         connect(window, &windowMain::messageHandedOn, this,
                 [this](uint8_t a, uint8_t c, uint8_t l, const DataBytes &d) { handed.append({a, c, l, d}); });
     }
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     // ---- Device list ----

@@ -9,6 +9,7 @@
 #include "link/busframe.h"
 #include "recordingservices.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -85,4 +86,30 @@ public:
 
 private:
     void setUp(std::unique_ptr<SerialPort> serialPort, const Options &options);
+};
+
+// A test class whose tests each start from a fresh main window: startMain()
+// in init(), stopMain() in cleanup().
+class MainWindowTest : public QObject
+{
+protected:
+    std::unique_ptr<MainRig> rig;
+    windowMain *window = nullptr;
+    FakeSerialPort *port = nullptr;
+    RecordingServices *services = nullptr;
+
+    void startMain(const MainRig::Options &options = {})
+    {
+        rig = std::make_unique<MainRig>(options);
+        window = rig->main.get();
+        port = rig->port;
+        services = &rig->services;
+    }
+    void stopMain()
+    {
+        rig.reset();
+        window = nullptr;
+        port = nullptr;
+        services = nullptr;
+    }
 };
