@@ -16,45 +16,37 @@
 #include <QPushButton>
 #include <QTimer>
 
-class TestDeviceWindows : public QObject
+class TestDeviceWindows : public MainWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<MainRig> rig;
-    windowMain *main = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
 
     void connectLink()
     {
         rig->connectLink();
-        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         port->takeWritten();
     }
 
     windowKRV *openKRV(int address)
     {
-        main->textKRVaddress->setText(QString::number(address));
-        QTest::mouseClick(main->buttonOpenKRV, Qt::LeftButton);
-        return main->KRVwindow[address].data();
+        window->textKRVaddress->setText(QString::number(address));
+        QTest::mouseClick(window->buttonOpenKRV, Qt::LeftButton);
+        return window->KRVwindow[address].data();
     }
 
     QPoint expectedPlace() const
     {
-        const QRect frame = main->frameGeometry();
+        const QRect frame = window->frameGeometry();
         return {frame.left(), frame.bottom() + 1 + 30};
     }
 
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced());
-        main = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced());
     }
 
-    void cleanup() { rig.reset(); }
+    void cleanup() { stopMain(); }
 
     void openControllerWindow_data()
     {
@@ -82,7 +74,7 @@ private slots:
         QVERIFY(!w->updownKRVaddress->isHidden());
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
         for (int other = 1; other <= 7; ++other)
-            QCOMPARE(bool(main->KRVwindow[other]), other == address);
+            QCOMPARE(bool(window->KRVwindow[other]), other == address);
         QCOMPARE(port->takeWritten(), QByteArray()); // opening sends nothing
     }
 
@@ -107,10 +99,10 @@ private slots:
         w->ConnectionStatus = windowKRV::connConnected;
         port->takeWritten();
         w->close();
-        QVERIFY(!main->KRVwindow[4]);
+        QVERIFY(!window->KRVwindow[4]);
         QCOMPARE(port->takeWritten(), QByteArray());
         QVERIFY(port->isOpen());
-        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         QTRY_VERIFY(!w); // deleted, with its timers
         // A message for the closed address is dropped.
         port->receive(DirectFrame::build(4, 20, 3, DataBytes{6, 0, 0}));
@@ -125,13 +117,13 @@ private slots:
 
     void advancedAddressOneTakesOverTheStandardWindow()
     {
-        main->StandardMode();
+        window->StandardMode();
         connectLink();
-        main->ModeBasic = true;
-        QPointer<windowKRV> first = main->KRVwindow[1];
+        window->ModeBasic = true;
+        QPointer<windowKRV> first = window->KRVwindow[1];
         QVERIFY(first);
         QVERIFY(first->buttonConnect->isHidden());
-        main->AdvancedMode();
+        window->AdvancedMode();
         QCOMPARE(openKRV(1), first.data());
         QVERIFY(!first->buttonConnect->isHidden());
     }
@@ -140,8 +132,8 @@ private slots:
     {
         App().Language = QStringLiteral("NL");
         connectLink();
-        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
-        QPointer<windowKRN> krn = main->KRNwindow;
+        QTest::mouseClick(window->buttonOpenKRN, Qt::LeftButton);
+        QPointer<windowKRN> krn = window->KRNwindow;
         QVERIFY(krn);
         QVERIFY(krn->isVisible());
         QCOMPARE(krn->windowTitle(), QStringLiteral("Orvanel: KRN"));
@@ -150,12 +142,12 @@ private slots:
         QCOMPARE(krn->frameGeometry().topLeft(), expectedPlace());
         krn->move(krn->pos() + QPoint(10, 10));
         const QPoint moved = krn->pos();
-        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
-        QCOMPARE(main->KRNwindow.data(), krn.data());
+        QTest::mouseClick(window->buttonOpenKRN, Qt::LeftButton);
+        QCOMPARE(window->KRNwindow.data(), krn.data());
         QCOMPARE(krn->pos(), moved);
         QCOMPARE(port->takeWritten(), QByteArray());
         krn->close();
-        QVERIFY(!main->KRNwindow);
+        QVERIFY(!window->KRNwindow);
         QTRY_VERIFY(!krn);
     }
 
@@ -165,12 +157,12 @@ private slots:
         QPointer<windowKRV> two = openKRV(2);
         QPointer<windowKRV> five = openKRV(5);
         two->ConnectionStatus = windowKRV::connConnected;
-        QTest::mouseClick(main->buttonOpenKRN, Qt::LeftButton);
-        QPointer<windowKRN> krn = main->KRNwindow;
-        main->close();
-        QVERIFY(!main->KRVwindow[2]);
-        QVERIFY(!main->KRVwindow[5]);
-        QVERIFY(!main->KRNwindow);
+        QTest::mouseClick(window->buttonOpenKRN, Qt::LeftButton);
+        QPointer<windowKRN> krn = window->KRNwindow;
+        window->close();
+        QVERIFY(!window->KRVwindow[2]);
+        QVERIFY(!window->KRVwindow[5]);
+        QVERIFY(!window->KRNwindow);
         QCOMPARE(port->takeWritten(), QByteArray());
         QTRY_VERIFY(!two && !five && !krn);
     }

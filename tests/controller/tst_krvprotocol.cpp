@@ -33,26 +33,22 @@ QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
 
 } // namespace
 
-class TestKrvProtocol : public QObject
+class TestKrvProtocol : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<MainRig> rig;
-    windowMain *main = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
     std::unique_ptr<Sim> sim;
 
-    windowKRV *krv() const { return main->KRVwindow[1].data(); }
+    windowKRV *krv() const { return window->KRVwindow[1].data(); }
 
     // Standard mode: select the port and press Connect; window 1 opens and
     // asks for the version.
     void connectStandard()
     {
         rig->listDevices({QStringLiteral("ttyUSB0")});
-        main->popupDevices->setCurrentIndex(0);
-        QTest::mouseClick(main->buttonConnect, Qt::LeftButton);
-        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        window->popupDevices->setCurrentIndex(0);
+        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         QVERIFY(krv());
     }
 
@@ -83,17 +79,14 @@ class TestKrvProtocol : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).withLogMessages(false));
-        main = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage(QStringLiteral("EN")).withLogMessages(false));
         sim = std::make_unique<Sim>(1);
         sim->attach(*port);
     }
 
     void cleanup()
     {
-        rig.reset();
+        stopMain();
         sim.reset();
     }
 
@@ -106,7 +99,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvanel: KRV 1"));
         QCOMPARE(w->size(), QSize(688, 510));
         QCOMPARE(w->frameGeometry().topLeft(),
-                 QPoint(main->frameGeometry().left(), main->frameGeometry().bottom() + 1 + 30));
+                 QPoint(window->frameGeometry().left(), window->frameGeometry().bottom() + 1 + 30));
         QCOMPARE(port->takeWritten(), QByteArray::fromHex("c1140055"));
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnecting));
         QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn OFF"));
@@ -412,7 +405,7 @@ private slots:
         QVERIFY(services->boxes.first().startsWith(QStringLiteral("Die KRV Adresse wurde eingestellt auf 3\n")));
         QCOMPARE(krv()->KRVaddress, qint64(1));
         QCOMPARE(krv()->windowTitle(), QStringLiteral("Orvanel: KRV 1"));
-        QCOMPARE(main->KRVwindow[1].data(), krv());
+        QCOMPARE(window->KRVwindow[1].data(), krv());
     }
 
     // A box raised while a reply is handled: the next bytes wait until it is gone.
@@ -499,7 +492,7 @@ private slots:
         QCOMPARE(w->labelState->text(), QStringLiteral("System Off"));
         QVERIFY(!w->timerKRVresponse->isActive());
         QVERIFY(!w->timerTestSensors->isActive());
-        QCOMPARE(main->ConnectionStatus, windowMain::linkDisconnected);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
         QVERIFY(!port->isOpen());
         QTest::qWait(600);
         QCOMPARE(services->boxes.size(), 1);
@@ -542,9 +535,9 @@ private slots:
         QFETCH(QString, text);
         connectStandard();
         krv()->Disconnect(); // closes the port too: reconnect the link alone
-        main->ModeBasic = false;
-        main->popupDevices->setCurrentIndex(0);
-        main->buttonConnect_Action();
+        window->ModeBasic = false;
+        window->popupDevices->setCurrentIndex(0);
+        window->buttonConnect_Action();
         port->takeWritten();
         krv()->Language = language;
         krv()->SendKRV(5);
@@ -559,7 +552,7 @@ private slots:
     void requestWhileLinkClosedBeepsAndTimesOut()
     {
         connectedWindow();
-        main->Disconnect();
+        window->Disconnect();
         krv()->SendKRV(3);
         QCOMPARE(services->beeps, 1);
         QVERIFY(krv()->timerKRVresponse->isActive());
@@ -591,7 +584,7 @@ private slots:
     {
         connectedWindow();
         windowKRV *w = krv();
-        QTest::mouseClick(main->buttonConnect, Qt::LeftButton);
+        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
         QCOMPARE(port->takeWritten(), req(2));
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connDisconnecting));
         QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn OFF"));
@@ -599,7 +592,7 @@ private slots:
         receive(2, {}); // reply 2 in state 3
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
         QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn ON"));
-        QCOMPARE(main->ConnectionStatus, windowMain::linkDisconnected);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
         QVERIFY(!port->isOpen());
     }
 

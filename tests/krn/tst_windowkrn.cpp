@@ -11,14 +11,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-class TestWindowKrn : public QObject
+class TestWindowKrn : public MainWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<MainRig> rig;
-    windowMain *main = nullptr;
-    FakeSerialPort *port = nullptr;
-    RecordingServices *services = nullptr;
     QPointer<windowKRN> krn;
 
     static KRNmessage versionRequest()
@@ -31,19 +27,16 @@ class TestWindowKrn : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<MainRig>(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced().connected());
-        main = rig->main.get();
-        port = rig->port;
-        services = &rig->services;
+        startMain(MainRig::Options().inLanguage(QStringLiteral("EN")).advanced().connected());
         port->takeWritten();
-        main->buttonOpenKRN_Action();
-        krn = main->KRNwindow;
+        window->buttonOpenKRN_Action();
+        krn = window->KRNwindow;
         QVERIFY(krn);
     }
 
     void cleanup()
     {
-        rig.reset();
+        stopMain();
     }
 
     void frame()
@@ -96,9 +89,9 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         if (link == 0)
-            main->Disconnect();
+            window->Disconnect();
         else
-            main->ConnectionStatus = link;
+            window->ConnectionStatus = link;
         krn->SetLanguage(language);
         krn->SendKRNMessage(versionRequest());
         QCOMPARE(services->boxes, QStringList{text});
@@ -125,14 +118,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(services->boxes.size(), 1, 2000);
         QCOMPARE(services->boxes.first(), text);
         QVERIFY(!krn->timerKRNresponse->isActive());
-        QCOMPARE(main->ConnectionStatus, windowMain::linkConnected);
+        QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         QVERIFY(krn->isVisible());
     }
 
     void closeClearsTheEntry()
     {
         krn->close();
-        QVERIFY(!main->KRNwindow);
+        QVERIFY(!window->KRNwindow);
         QCOMPARE(port->takeWritten(), QByteArray());
         QTRY_VERIFY(!krn);
     }
