@@ -14,12 +14,16 @@ class DirectPtyTest : public QObject
 {
     Q_OBJECT
 
+    // Advanced mode, so that the connect opens no controller window; then the
+    // one device listed is selected and Connect pressed.
     void connectWindow(windowMain &window)
     {
+        window.AdvancedMode();
         window.timerDevListUpdate_Action();
         QCOMPARE(window.popupDevices->count(), 1);
         window.popupDevices->setCurrentIndex(0);
         QVERIFY(window.buttonConnect->isEnabled());
+        window.buttonConnect_Action();
     }
 
 private slots:
@@ -31,9 +35,7 @@ private slots:
         PtyDevice device;
         QVERIFY(device.isValid());
         windowMain window(device.createPort());
-        window.AdvancedMode(); // no controller window is opened by the connect
         connectWindow(window);
-        window.buttonConnect_Action();
         QCOMPARE(services.boxes, QStringList());
         QCOMPARE(window.ConnectionStatus, windowMain::linkConnected);
         QVERIFY(window.serialComm->isOpen());
@@ -70,9 +72,7 @@ private slots:
         PtyDevice device;
         QVERIFY(device.isValid());
         windowMain window(device.createPort());
-        window.AdvancedMode();
         connectWindow(window);
-        window.buttonConnect_Action();
         QCOMPARE(window.ConnectionStatus, windowMain::linkConnected);
         window.SendKRVmessage(1, 5, 2, DataBytes{1, 10});
         QCOMPARE(device.waitForBytes(6), QByteArray::fromHex("c10502010a4d"));
@@ -84,9 +84,7 @@ private slots:
         PtyDevice device;
         QVERIFY(device.isValid());
         windowMain window(device.createPort());
-        window.AdvancedMode();
         connectWindow(window);
-        window.buttonConnect_Action();
         QCOMPARE(window.ConnectionStatus, windowMain::linkConnected);
 
         device.closeMaster();
