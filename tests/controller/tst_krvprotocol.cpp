@@ -26,9 +26,7 @@ using Sim = SimController;
 // The direct frame of one request to controller 1.
 QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
 {
-    Sim::Message m = Sim::reply(command, data);
-    m.address = 1;
-    return Sim::frame(m);
+    return Sim::frame(1, command, data);
 }
 
 } // namespace
@@ -55,9 +53,7 @@ class TestKrvProtocol : public MainWindowTest
     // Feeds one reply of controller 1 straight into the port.
     void receive(uint8_t command, std::initializer_list<uint8_t> data)
     {
-        Sim::Message m = Sim::reply(command, data);
-        m.address = 1;
-        port->receive(Sim::frame(m));
+        port->receive(Sim::frame(1, command, data));
     }
     void receiveRaw(uint8_t command, uint8_t length, const DataBytes &data)
     {

@@ -21,9 +21,7 @@ namespace {
 // The direct frame of a request to controller 1.
 QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
 {
-    SimController::Message m = SimController::reply(command, data);
-    m.address = 1;
-    return SimController::frame(m);
+    return SimController::frame(1, command, data);
 }
 
 const QString kNoConnection = QStringLiteral("There is no connection with this KRV");

@@ -47,9 +47,7 @@ struct PanelRig : MainRig
     // The direct frame of one message of the window's controller.
     QByteArray frame(uint8_t command, std::initializer_list<uint8_t> data = {}) const
     {
-        SimController::Message m = SimController::reply(command, data);
-        m.address = sim.address();
-        return SimController::frame(m);
+        return SimController::frame(sim.address(), command, data);
     }
 
     // A message from the controller, straight into the port.

@@ -65,6 +65,13 @@ QByteArray SimController::frame(const Message &message)
     return DirectFrame::build(message.address, message.command, message.length, message.data);
 }
 
+QByteArray SimController::frame(uint8_t address, uint8_t command, std::initializer_list<uint8_t> data)
+{
+    Message m = reply(command, data);
+    m.address = address;
+    return frame(m);
+}
+
 QByteArray SimController::feed(const QByteArray &bytesFromProgram)
 {
     QByteArray out;

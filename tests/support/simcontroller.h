@@ -57,6 +57,8 @@ public:
     // Byte level (direct link).
     QByteArray feed(const QByteArray &bytesFromProgram);
     static QByteArray frame(const Message &message);
+    // The direct frame of one message of the controller at `address`.
+    static QByteArray frame(uint8_t address, uint8_t command, std::initializer_list<uint8_t> data = {});
 
     // Sits behind a fake port: every write is fed in, and the reply bytes are
     // kept in `pending` until flush() (Manual) or handed back at once (Immediate).
