@@ -30,6 +30,8 @@ bool Orvanel::_ShowLog_Action()
 {
     LogMessages = true;
     windowLog *log = windowLog::instance();
+    // Shown means in front: a minimised log comes back up.
+    log->setWindowState(log->windowState() & ~Qt::WindowMinimized);
     log->show();
     log->raise();
     if (windowMain *main = windowMain::instance())

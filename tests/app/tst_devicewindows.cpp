@@ -142,9 +142,11 @@ private slots:
         QCOMPARE(krn->frameGeometry().topLeft(), expectedPlace());
         krn->move(krn->pos() + QPoint(10, 10));
         const QPoint moved = krn->pos();
+        krn->setWindowState(Qt::WindowMinimized);
         QTest::mouseClick(window->buttonOpenKRN, Qt::LeftButton);
         QCOMPARE(window->KRNwindow.data(), krn.data());
         QCOMPARE(krn->pos(), moved);
+        QVERIFY(!(krn->windowState() & Qt::WindowMinimized));
         QCOMPARE(port->takeWritten(), QByteArray());
         krn->close();
         QVERIFY(!window->KRNwindow);

@@ -49,10 +49,13 @@ private slots:
         QVERIFY(log->textLog->isReadOnly());
         QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
 
-        // Chosen again: the same window, moved back beside the main window.
+        // Chosen again: the same window, moved back beside the main window,
+        // and up again when it had been minimised.
         log->move(0, 0);
+        log->setWindowState(Qt::WindowMinimized);
         MainMenuBar::instance()->ShowLog->trigger();
         QCOMPARE(windowLog::existing(), log);
+        QVERIFY(!(log->windowState() & Qt::WindowMinimized));
         QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
     }
 
