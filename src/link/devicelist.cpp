@@ -8,14 +8,18 @@ WatchedDeviceList::WatchedDeviceList(const QString &folder, Enumerator enumerate
 {
     watching_ = QDir(folder).exists() && watcher_.addPath(folder);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-            [this] { settle_ = QDeadlineTimer(settleMs_); });
+            [this] {
+                settle_ = QDeadlineTimer(settleMs_);
+                stale_ = true;
+            });
 }
 
 QStringList WatchedDeviceList::names()
 {
-    if (!watching_ || !enumerated_ || !settle_.hasExpired()) {
+    if (!watching_ || !enumerated_ || stale_) {
         cached_ = enumerate_();
         enumerated_ = true;
+        stale_ = !settle_.hasExpired();
     }
     return cached_;
 }

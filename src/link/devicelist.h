@@ -29,6 +29,9 @@ private:
     int settleMs_;
     bool watching_ = false;
     bool enumerated_ = false;
+    // A change not yet followed by an enumeration after its settle time: the
+    // list may be asked for only long after (nobody asks while a link is open).
+    bool stale_ = false;
     QDeadlineTimer settle_{0};
     QStringList cached_;
 };

@@ -37,6 +37,24 @@ private slots:
         QCOMPARE(enumerations, settled);
     }
 
+    void changeWhileNobodyAskedShowsAtTheNextCall()
+    {
+        // While a link is open nobody asks for the list; a device that came
+        // meanwhile must show at the first call after it closes.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList present{"ttyS0"};
+        WatchedDeviceList list(folder.path(), [&] { return present; }, 100);
+        QCOMPARE(list.names(), QStringList{"ttyS0"});
+
+        present << "ttyUSB0";
+        QFile file(folder.filePath("ttyUSB0"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QTest::qWait(500);
+        QCOMPARE(list.names(), (QStringList{"ttyS0", "ttyUSB0"}));
+    }
+
     void unwatchableFolderEnumeratesEveryTime()
     {
         int enumerations = 0;
