@@ -336,6 +336,11 @@ void applySettings(const ControlRow &s, QObject *control, QPoint origin)
         field->setReadOnly(s.flags & ReadOnly);
         field->setAlignment(align);
         field->setFrame(true);
+        // White with black text whatever the desktop's colour scheme, as the labels are black.
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        field->setPalette(palette);
         break;
     }
     case Kind::UpDown:

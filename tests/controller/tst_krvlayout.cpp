@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -352,6 +353,30 @@ private slots:
         QVERIFY(!w.buttonPolarity->icon().isNull());
         QVERIFY(!w.canvasHOLK->backdrop().isNull());
         QVERIFY(w.LR_Button->text().isEmpty());
+    }
+
+    // A dark desktop scheme must not turn the fields dark under black labels.
+    void fieldsWhiteAndLabelsBlackUnderADarkScheme()
+    {
+        const QPalette saved = QApplication::palette();
+        QPalette dark = saved;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+        {
+            windowKRV w;
+            const auto fields = w.findChildren<QLineEdit *>();
+            QVERIFY(!fields.isEmpty());
+            for (QLineEdit *field : fields) {
+                QVERIFY2(field->palette().color(QPalette::Active, QPalette::Base) == QColor(Qt::white),
+                         qPrintable(field->objectName()));
+                QVERIFY2(field->palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::black),
+                         qPrintable(field->objectName()));
+            }
+            QCOMPARE(w.labelState->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+        }
     }
 
     void textFieldSettings()
