@@ -229,6 +229,22 @@ private slots:
         QVERIFY(!w->timerIcon->isActive());
     }
 
+    // The end of a connection leaves the motor state alone: only a later status message stops the icon.
+    void motorIconKeepsTurningAfterTheConnectionEnds()
+    {
+        PanelRig rig;
+        windowKRV *w = rig.w;
+        QVERIFY(rig.connect(1));
+        rig.receive(10, {1, 12, 0});
+        w->buttonConnect->click(); // Turn OFF
+        rig.sim.flush();           // confirmed: the connection ends
+        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
+        QVERIFY(w->timerIcon->isActive());
+        const qint64 before = w->IconAngle;
+        w->timerIcon_Action();
+        QCOMPARE(w->IconAngle, before + 15);
+    }
+
     void motorIconRunsOnItsOwnTimer()
     {
         PanelRig rig;
