@@ -545,6 +545,45 @@ private slots:
         QCOMPARE(services->boxes, QStringList());
     }
 
+    // Replies are taken in every state: while off, the status request that
+    // reply 1 makes is refused, and reply 2 ends nothing.
+    void startAndDisconnectRepliesWhileOff()
+    {
+        connectStandard();
+        krv()->Disconnect(); // closes the port too: reconnect the link alone
+        window->ModeBasic = false;
+        window->popupDevices->setCurrentIndex(0);
+        window->buttonConnect_Action();
+        port->takeWritten();
+        services->reset();
+        receive(1, {});
+        QCOMPARE(services->boxes, QStringList{QStringLiteral("There is no connection with this KRV")});
+        QCOMPARE(port->takeWritten(), QByteArray());
+        services->reset();
+        window->ModeBasic = true; // a Disconnect would now close the port
+        receive(2, {});
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
+        QVERIFY(port->isOpen());
+        QCOMPARE(services->boxes, QStringList());
+    }
+
+    // Disconnect in state 0 still runs in full: in Standard mode window 1 has the port closed.
+    void disconnectWhileOffStillTellsTheMainWindow()
+    {
+        connectStandard();
+        krv()->Disconnect();
+        window->ModeBasic = false;
+        window->popupDevices->setCurrentIndex(0);
+        window->buttonConnect_Action();
+        QVERIFY(port->isOpen());
+        window->ModeBasic = true;
+        krv()->buttonSetKRVaddress->show();
+        krv()->Disconnect();
+        QVERIFY(krv()->buttonSetKRVaddress->isHidden());
+        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
+        QVERIFY(!port->isOpen());
+    }
+
     void requestWhileLinkClosedBeepsAndTimesOut()
     {
         connectedWindow();
