@@ -2,6 +2,7 @@
 // dispatch and queued requests, retransmission and the no-response box.
 #include "app/canvas.h"
 #include "app/orvanel.h"
+#include "app/updown.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"
 #include "mainrig.h"
@@ -23,6 +24,13 @@ class BusLinkWindowTest : public MainWindowTest
     Q_OBJECT
 
     int handed = 0;
+
+    // Disabled while a bus link is open, so the board address and the link
+    // mode cannot change under the poll loop.
+    QList<QWidget *> linkControls() const
+    {
+        return {window->checkQBRA, window->textQBRA, window->updownQBRA, window->checkValtor};
+    }
 
     QString logText() const { return windowLog::existing() ? windowLog::existing()->shownText() : QString(); }
 
@@ -71,9 +79,11 @@ private slots:
         QCOMPARE(port->writes.size(), firstFrame.size()); // one write call per byte
         QCOMPARE(port->allWritten(), firstFrame);
         QVERIFY(window->timerValtorResponse->isActive());
-        for (QWidget *w : {static_cast<QWidget *>(window->checkQBRA), static_cast<QWidget *>(window->textQBRA),
-                           static_cast<QWidget *>(window->checkValtor)})
-            QVERIFY(!w->isEnabled());
+        QVERIFY(!window->popupDevices->isEnabled());
+        QVERIFY(!window->timerDevListUpdate->isActive());
+        QCOMPARE(window->buttonConnect->text(), QString("Disconnect"));
+        for (QWidget *w : linkControls())
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(logText(), "(COM) Connecting to " + name + "\n");
 
         SimBoard board(mode, {1, false});
@@ -181,16 +191,18 @@ private slots:
         QTest::addColumn<BusMode>("mode");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("box");
-        QTest::newRow("QBRA, English") << BusMode::QBRA << "EN" << "No response from QBRA";
-        QTest::newRow("QBRA, Dutch") << BusMode::QBRA << "NL" << "Geen antwoord van QBRA";
-        QTest::newRow("Valtor, German") << BusMode::Valtor << "DE" << "Keine Antwort von VALTOR";
-        QTest::newRow("Valtor, other code") << BusMode::Valtor << "FR" << "No response from VALTOR";
+        QTest::addColumn<QString>("caption"); // of the connect button after the disconnect
+        QTest::newRow("QBRA, English") << BusMode::QBRA << "EN" << "No response from QBRA" << "Connect";
+        QTest::newRow("QBRA, Dutch") << BusMode::QBRA << "NL" << "Geen antwoord van QBRA" << "Verbinden";
+        QTest::newRow("Valtor, German") << BusMode::Valtor << "DE" << "Keine Antwort von VALTOR" << "Verbinden";
+        QTest::newRow("Valtor, other code") << BusMode::Valtor << "FR" << "No response from VALTOR" << "Disconnect";
     }
     void silenceEndsWithTheNoResponseBox()
     {
         QFETCH(BusMode, mode);
         QFETCH(QString, language);
         QFETCH(QString, box);
+        QFETCH(QString, caption);
         App()._ShowLog_Action();
         connectBus(mode, "1");
         App().Language = language;
@@ -212,7 +224,11 @@ private slots:
         QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
         QVERIFY(!window->timerValtorResponse->isActive());
         QVERIFY(logText().endsWith("(COM) Disconnected\n"));
-        QVERIFY(window->checkQBRA->isEnabled());
+        for (QWidget *w : linkControls())
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(window->popupDevices->isEnabled());
+        QVERIFY(window->timerDevListUpdate->isActive());
+        QCOMPARE(window->buttonConnect->text(), caption);
         QVERIFY(port->takeWritten().isEmpty());
     }
 
