@@ -97,6 +97,34 @@ private slots:
         QCOMPARE(logText().count("Connected"), 1);
     }
 
+    // A bus port that cannot be opened leaves the window as it was: no poll,
+    // no reply timer, the link controls still usable.
+    void busPortThatCannotBeOpened_data()
+    {
+        QTest::addColumn<BusMode>("mode");
+        QTest::newRow("QBRA") << BusMode::QBRA;
+        QTest::newRow("Valtor") << BusMode::Valtor;
+    }
+    void busPortThatCannotBeOpened()
+    {
+        QFETCH(BusMode, mode);
+        App()._ShowLog_Action();
+        port->failOpen = true;
+        connectBus(mode, "2");
+        QCOMPARE(port->openedParity, 1);
+        QCOMPARE(services->beeps, 1);
+        QCOMPARE(services->boxes, QStringList{"The selected serial device could not be opened."});
+        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
+        QVERIFY(port->writes.isEmpty());
+        QVERIFY(!window->timerValtorResponse->isActive());
+        QVERIFY(window->timerDevListUpdate->isActive());
+        QVERIFY(window->popupDevices->isEnabled());
+        QCOMPARE(window->buttonConnect->text(), QString("Connect"));
+        for (QWidget *w : linkControls())
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(logText(), QString());
+    }
+
     // The connect parses and clamps the board address field as losing the
     // focus would, so no address out of range reaches a frame header.
     void connectClampsTheBoardAddressFirst_data()
