@@ -1,5 +1,6 @@
 #include "app/windowmain.h"
 
+#include "app/fieldcolours.h"
 #include "app/windowflags.h"
 #include "app/canvas.h"
 #include "app/mainmenubar.h"
@@ -130,10 +131,7 @@ void windowMain::buildControls()
             auto *field = new QLineEdit(text, content);
             field->setAlignment(Qt::AlignCenter);
             field->setFrame(true);
-            QPalette palette = field->palette();
-            palette.setColor(QPalette::Base, Qt::white);
-            palette.setColor(QPalette::Text, Qt::black);
-            field->setPalette(palette);
+            setWhiteFieldColours(field);
             widget = field;
             break;
         }

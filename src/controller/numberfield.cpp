@@ -72,8 +72,3 @@ QString NumberField::twoDigits(qint64 n)
     const QString digits = QStringLiteral("%1").arg(magnitude, 2, 10, QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
-
-bool NumberField::isCommitKey(int qtKey)
-{
-    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
-}

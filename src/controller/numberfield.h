@@ -24,7 +24,4 @@ qint64 whole(QStringView text, qint64 lo, qint64 hi);
 // `n` with at least two digits: 7 -> "07", 48 -> "48", 123 -> "123", -5 -> "-05".
 QString twoDigits(qint64 n);
 
-// True for the keys that commit a field as losing the focus does: Return and Enter.
-bool isCommitKey(int qtKey);
-
 } // namespace NumberField

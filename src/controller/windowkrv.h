@@ -50,6 +50,9 @@ public:
     explicit windowKRV(QWidget *parent = nullptr);
     ~windowKRV() override;
 
+    // The small label's font size; shrunk further where its text would not fit.
+    static constexpr int kSmallLabelPixels = 12;
+
     // ---- Connection states, sensor types and motor states ----
     enum : int { connOff = 0, connConnecting = 1, connConnected = 2, connDisconnecting = 3 };
     enum : int { sensorUnknown = -1, sensorNone = 0, sensorKRM = 1, sensorKRQ = 2, sensorKRx = 4, sensorFailure = 127 };

@@ -5,6 +5,8 @@
 // every control has its settings, so no handler runs for a laid-out value.
 #include "controller/windowkrv.h"
 
+#include "app/fieldcolours.h"
+#include "app/labelfit.h"
 #include "app/canvas.h"
 #include "app/pictures.h"
 #include "app/updown.h"
@@ -322,12 +324,8 @@ void applySettings(const ControlRow &s, QObject *control, QPoint origin)
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, (s.flags & RedText) ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
         label->setPalette(palette);
-        if (s.flags & Font12) {
-            QFont font = label->font();
-            // Size 12 in pixels: the label is 89 wide and must still show its text.
-            font.setPixelSize(12);
-            label->setFont(font);
-        }
+        if (s.flags & Font12)
+            fitLabelFont(label, windowKRV::kSmallLabelPixels);
         break;
     }
     case Kind::Text: {
@@ -336,11 +334,7 @@ void applySettings(const ControlRow &s, QObject *control, QPoint origin)
         field->setReadOnly(s.flags & ReadOnly);
         field->setAlignment(align);
         field->setFrame(true);
-        // White with black text whatever the desktop's colour scheme, as the labels are black.
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::Text, Qt::black);
-        field->setPalette(palette);
+        setWhiteFieldColours(field);
         break;
     }
     case Kind::UpDown:

@@ -4,6 +4,7 @@
 
 #include "app/appservices.h"
 #include "app/canvas.h"
+#include "app/labelfit.h"
 #include "app/orvanel.h"
 #include "app/pictures.h"
 #include "app/texts.h"
@@ -99,6 +100,8 @@ QPixmap windowKRV::PoIX() { return ::PoIX(); }
 
 void windowKRV::Show()
 {
+    // A minimised window comes back up, or the user would see nothing happen.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -157,6 +160,7 @@ void windowKRV::SetLanguage(const QString &language)
     for (const char *name : kFixedCaptions)
         if (auto *control = findChild<QWidget *>(QLatin1String(name)))
             setCaption(control, krvText(name, Language));
+    fitLabelFont(labelSystemVersion, kSmallLabelPixels);
 
     if (KRxInstelFase() == KRxFaseEdit)
         KRxToonAfrit();

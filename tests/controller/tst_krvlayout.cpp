@@ -376,6 +376,9 @@ private slots:
                          qPrintable(field->objectName()));
             }
             QCOMPARE(w.labelState->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+            // A disabled field keeps the scheme's look, so it does not seem editable.
+            QCOMPARE(w.textKRVaddress->palette().color(QPalette::Disabled, QPalette::Base),
+                     dark.color(QPalette::Disabled, QPalette::Base));
         }
     }
 
@@ -390,7 +393,13 @@ private slots:
         QVERIFY(!w.textKRVaddress->isReadOnly());
         QVERIFY(w.textMinSpeed->isReadOnly());
         QCOMPARE(w.labelState->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QCOMPARE(w.labelSystemVersion->font().pixelSize(), 12);
+        QVERIFY(w.labelSystemVersion->font().pixelSize() <= 12);
+        QVERIFY(w.labelSystemVersion->font().pixelSize() > 6);
+        QVERIFY(w.labelSystemVersion->fontMetrics().horizontalAdvance(w.labelSystemVersion->text())
+                <= w.labelSystemVersion->width());
+        w.SetLanguage(QStringLiteral("NL"));
+        QVERIFY(w.labelSystemVersion->fontMetrics().horizontalAdvance(w.labelSystemVersion->text())
+                <= w.labelSystemVersion->width());
         QCOMPARE(w.labelNotCalibrated->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
 };
