@@ -20,7 +20,7 @@ public:
     virtual QStringList deviceNames() const = 0;
 
     // Opens `device` at the given speed. `paritySetting` 0 is no parity; 1 is the
-    // bus links' setting (see linkParityForSetting). Returns false when the port
+    // bus links' setting, odd parity on this platform. Returns false when the port
     // cannot be opened.
     virtual bool open(const QString &device, int baudRate, int dataBits, int paritySetting) = 0;
     virtual void close() = 0;
