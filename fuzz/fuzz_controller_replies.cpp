@@ -1,6 +1,6 @@
 // Random reply messages into a controller window's dispatcher, in every
 // connection state: no message may crash the window or break its invariants.
-#include "app/appservices.h"
+#include "ui/appservices.h"
 #include "app/orvanel.h"
 #include "controller/windowkrv.h"
 

@@ -11,6 +11,7 @@ Orvanel::Orvanel(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     theApp = this;
+    appSettings() = AppSettings{};
     setApplicationName(QStringLiteral("Orvanel"));
     setApplicationVersion(QStringLiteral("1.0.0"));
 }

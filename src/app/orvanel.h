@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/appsettings.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -13,8 +15,9 @@ public:
     Orvanel(int &argc, char **argv);
     ~Orvanel() override;
 
-    QString Language = QStringLiteral("EN");
-    bool LogMessages = false;
+    // The shared settings under their application names.
+    QString &Language = appSettings().Language;
+    bool &LogMessages = appSettings().LogMessages;
 
     // Once at start-up: the program ends when its last window closes.
     void Event_Open();

@@ -1,6 +1,6 @@
 #include "app/windowlog.h"
 
-#include "app/windowflags.h"
+#include "ui/windowflags.h"
 #include "app/orvanel.h"
 
 #include <QCloseEvent>

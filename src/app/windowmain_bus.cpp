@@ -4,9 +4,9 @@
 // every send, byte and time-out.
 #include "app/windowmain.h"
 
-#include "app/appservices.h"
+#include "ui/appservices.h"
 #include "app/orvanel.h"
-#include "app/texts.h"
+#include "ui/texts.h"
 #include "link/qbraframe.h"
 #include "link/valtorframe.h"
 

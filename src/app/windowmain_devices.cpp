@@ -2,7 +2,7 @@
 #include "app/windowmain.h"
 
 #include "app/orvanel.h"
-#include "controller/numberfield.h"
+#include "ui/numberfield.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
 

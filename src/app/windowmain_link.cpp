@@ -2,11 +2,11 @@
 // receiver, dispatch by address, connect and disconnect, and the device list.
 #include "app/windowmain.h"
 
-#include "app/appservices.h"
-#include "app/canvas.h"
+#include "ui/appservices.h"
+#include "ui/canvas.h"
 #include "app/orvanel.h"
-#include "app/texts.h"
-#include "app/updown.h"
+#include "ui/texts.h"
+#include "ui/updown.h"
 #include "app/windowlog.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"

@@ -3,8 +3,8 @@
 // controls and write the results back.
 #include "app/windowmain.h"
 
-#include "app/appservices.h"
-#include "app/updown.h"
+#include "ui/appservices.h"
+#include "ui/updown.h"
 #include "controller/windowkrv.h"
 #include "link/busaddress.h"
 

@@ -1,6 +1,6 @@
 #include "controller/krvreplies.h"
 
-#include "app/texts.h"
+#include "ui/texts.h"
 #include "controller/krvmessage.h"
 
 namespace {

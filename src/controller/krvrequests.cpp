@@ -1,6 +1,6 @@
 #include "controller/krvrequests.h"
 
-#include "controller/numberfield.h"
+#include "ui/numberfield.h"
 
 #include <initializer_list>
 

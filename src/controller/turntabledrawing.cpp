@@ -1,6 +1,6 @@
 #include "controller/turntabledrawing.h"
 
-#include "app/pictures.h"
+#include "ui/pictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "controller/windowkrv.h"
 
-#include "app/windowflags.h"
-#include "app/canvas.h"
-#include "app/updown.h"
+#include "ui/windowflags.h"
+#include "ui/canvas.h"
+#include "ui/updown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,11 +5,11 @@
 // every control has its settings, so no handler runs for a laid-out value.
 #include "controller/windowkrv.h"
 
-#include "app/fieldcolours.h"
-#include "app/labelfit.h"
-#include "app/canvas.h"
-#include "app/pictures.h"
-#include "app/updown.h"
+#include "ui/fieldcolours.h"
+#include "ui/labelfit.h"
+#include "ui/canvas.h"
+#include "ui/pictures.h"
+#include "ui/updown.h"
 
 #include <QCheckBox>
 #include <QHash>

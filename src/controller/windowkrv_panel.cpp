@@ -2,14 +2,14 @@
 // the operating panel.
 #include "controller/windowkrv.h"
 
-#include "app/appservices.h"
-#include "app/canvas.h"
-#include "app/labelfit.h"
-#include "app/orvanel.h"
-#include "app/pictures.h"
-#include "app/texts.h"
+#include "ui/appservices.h"
+#include "ui/canvas.h"
+#include "ui/labelfit.h"
+#include "ui/appsettings.h"
+#include "ui/pictures.h"
+#include "ui/texts.h"
 #include "app/windowmain.h"
-#include "controller/numberfield.h"
+#include "ui/numberfield.h"
 #include "controller/turntabledrawing.h"
 
 #include <QLabel>
@@ -365,11 +365,11 @@ void windowKRV::buttonEStop_Action()
     uint8_t mode;
     if (EStopActive) {
         mode = 3;
-        buttonEStop->setText(krvText("buttonEStop.released", App().Language));
+        buttonEStop->setText(krvText("buttonEStop.released", appSettings().Language));
         EStopActive = false;
     } else {
         mode = 1;
-        buttonEStop->setText(krvText("buttonEStop.engaged", App().Language));
+        buttonEStop->setText(krvText("buttonEStop.engaged", appSettings().Language));
         EStopActive = true;
     }
     SendKRVMessage(stopMessage(mode));

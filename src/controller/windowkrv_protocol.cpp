@@ -3,15 +3,15 @@
 // connection and the turntable's state.
 #include "controller/windowkrv.h"
 
-#include "app/appservices.h"
-#include "app/canvas.h"
-#include "app/orvanel.h"
-#include "app/updown.h"
+#include "ui/appservices.h"
+#include "ui/canvas.h"
+#include "ui/appsettings.h"
+#include "ui/updown.h"
 #include "app/windowmain.h"
 #include "controller/krvconnection.h"
 #include "controller/krvreplies.h"
 #include "controller/krvrequests.h"
-#include "controller/numberfield.h"
+#include "ui/numberfield.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -199,7 +199,7 @@ void windowKRV::ProcessInmessage(uint8_t command, uint8_t length, const DataByte
         canvasDS->update();
         break;
     case cmdKRVSetAddress:
-        if (const auto notice = KRVAddressNotice(data[0], App().Language))
+        if (const auto notice = KRVAddressNotice(data[0], appSettings().Language))
             AppServices::instance().messageBox(this, *notice);
         break;
     case cmdKRVReadAngle:
@@ -247,7 +247,7 @@ void windowKRV::ReplyVersion(const DataBytes &data)
 void windowKRV::ReplySensorType(uint8_t length, const DataBytes &data)
 {
     SensorType = data[0];
-    const KRVSensorTypeView view = KRVSensorTypeFor(SensorType, App().Language);
+    const KRVSensorTypeView view = KRVSensorTypeFor(SensorType, appSettings().Language);
     textSensorType->setText(view.text);
     panelControlsKRx->setCurrentIndex(view.page);
     panelControlsKRx->setVisible(view.slowdownRow);

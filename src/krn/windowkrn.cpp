@@ -1,8 +1,8 @@
 #include "krn/windowkrn.h"
 
-#include "app/windowflags.h"
-#include "app/appservices.h"
-#include "app/texts.h"
+#include "ui/windowflags.h"
+#include "ui/appservices.h"
+#include "ui/texts.h"
 #include "app/windowmain.h"
 
 #include <QCloseEvent>

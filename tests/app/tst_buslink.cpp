@@ -1,8 +1,8 @@
 // The main window's bus links over the fake port: connect, the poll loop with
 // dispatch and queued requests, retransmission and the no-response box.
-#include "app/canvas.h"
+#include "ui/canvas.h"
 #include "app/orvanel.h"
-#include "app/updown.h"
+#include "ui/updown.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"
 #include "mainrig.h"

@@ -3,7 +3,7 @@
 #include "testmain.h"
 
 #include "app/orvanel.h"
-#include "app/updown.h"
+#include "ui/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"

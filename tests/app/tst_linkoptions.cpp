@@ -1,6 +1,6 @@
 // The main window's link options and address fields, through their controls.
 #include "app/orvanel.h"
-#include "app/updown.h"
+#include "ui/updown.h"
 #include "app/windowmain.h"
 #include "mainrig.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
 // Standard and Advanced modes of the main window.
 #include "app/orvanel.h"
-#include "app/updown.h"
+#include "ui/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"

@@ -1,6 +1,6 @@
-#include "app/canvas.h"
+#include "ui/canvas.h"
 #include "app/orvanel.h"
-#include "app/pictures.h"
+#include "ui/pictures.h"
 #include "app/windowmain.h"
 #include "mainrig.h"
 #include "testmain.h"

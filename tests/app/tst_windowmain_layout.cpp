@@ -1,6 +1,6 @@
-#include "app/canvas.h"
+#include "ui/canvas.h"
 #include "app/mainmenubar.h"
-#include "app/updown.h"
+#include "ui/updown.h"
 #include "app/windowmain.h"
 #include "mainrig.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
 // The main window's link over the fake port: connect, disconnect, the device
 // list, sending, receiving, dispatch and the log lines.
-#include "app/canvas.h"
+#include "ui/canvas.h"
 #include "app/orvanel.h"
 #include "app/windowlog.h"
 #include "app/windowmain.h"

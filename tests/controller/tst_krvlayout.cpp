@@ -2,8 +2,8 @@
 // in independently of the production table.
 #include "testmain.h"
 
-#include "app/canvas.h"
-#include "app/updown.h"
+#include "ui/canvas.h"
+#include "ui/updown.h"
 #include "controller/windowkrv.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "testmain.h"
 #include "tst_panelrig.h"
 
-#include "app/pictures.h"
-#include "app/updown.h"
+#include "ui/pictures.h"
+#include "ui/updown.h"
 #include "controller/windowkrv.h"
 
 #include <QFocusEvent>

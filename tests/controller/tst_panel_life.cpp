@@ -3,7 +3,7 @@
 #include "testmain.h"
 #include "tst_panelrig.h"
 
-#include "app/updown.h"
+#include "ui/updown.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "testmain.h"
 #include "tst_panelrig.h"
 
-#include "app/canvas.h"
+#include "ui/canvas.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appservices.h"
+#include "ui/appservices.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/canvas.h"
+#include "ui/canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

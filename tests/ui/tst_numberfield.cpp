@@ -1,4 +1,4 @@
-#include "controller/numberfield.h"
+#include "ui/numberfield.h"
 #include "testmain.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/appservices.h"
+#include "ui/appservices.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,0 +1,7 @@
+#include "ui/appsettings.h"
+
+AppSettings &appSettings()
+{
+    static AppSettings settings;
+    return settings;
+}
