@@ -3,6 +3,7 @@
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
 #include "link/buslink.h"
+#include "link/deviceport.h"
 #include "link/messages.h"
 #include "link/serialport.h"
 
@@ -26,7 +27,7 @@ class UpDown;
 // addresses, the buttons that open device windows, the language flag and the
 // logo with the clear-to-send warning. It owns the serial connection and all
 // transport state. One instance for the program's run.
-class windowMain : public QMainWindow, private BusLink::Host
+class windowMain : public QMainWindow, public DevicePort, private BusLink::Host
 {
     Q_OBJECT
 public:
@@ -91,7 +92,7 @@ public:
 
     // ---- Direct link, dispatch, link state ----
     // The one way a device message is sent (address 0 the KRN, 1..7 controllers).
-    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
+    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override;
     void serialComm_DataReceived();
     // Feeds one received byte to the direct receiver.
     void ReceiveDirectByte(uint8_t byte);
@@ -99,7 +100,9 @@ public:
     void ProcessKRVmessage();
     void buttonConnect_Action();
     void Disconnect();
-    void SignalDisconnect(uint8_t address);
+    void SignalDisconnect(uint8_t address) override;
+    bool mainLinkConnected() const override { return ConnectionStatus == linkConnected; }
+    bool replyWaiting(uint8_t) const override { return false; }
     void timerDevListUpdate_Action();
     void popupDevices_Change();
     // Updates the clear-to-send indicator from the port's line.

@@ -27,8 +27,12 @@ void windowMain::buttonOpenKRV_Action()
 void windowMain::buttonOpenKRN_Action()
 {
     if (!KRNwindow) {
-        auto *window = new windowKRN;
+        auto *window = new windowKRN(this);
         KRNwindow = window;
+        connect(window, &windowKRN::closed, this, [this, window] {
+            if (KRNwindow == window)
+                KRNwindow = nullptr;
+        });
         window->SetLanguage(App().Language);
         window->move(deviceWindowPosition());
     }

@@ -3,7 +3,7 @@
 #include "ui/windowflags.h"
 #include "ui/appservices.h"
 #include "ui/texts.h"
-#include "app/windowmain.h"
+#include "link/deviceport.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -14,8 +14,9 @@ const QString kTable = QStringLiteral("krn");
 
 } // namespace
 
-windowKRN::windowKRN(QWidget *parent)
+windowKRN::windowKRN(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
+    , port_(port)
 {
     // A closed window goes with its watchdog.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,15 +42,14 @@ void windowKRN::ProcessInMessage(uint8_t, uint8_t, const DataBytes &)
 
 void windowKRN::SendKRNMessage(KRNmessage message)
 {
-    windowMain *main = windowMain::instance();
-    if (!main || main->ConnectionStatus != windowMain::linkConnected) {
+    if (!port_ || !port_->mainLinkConnected()) {
         AppServices::instance().messageBox(this, Texts::get(kTable, QStringLiteral("noConnection"), Language));
         return;
     }
     // Armed before the hand-over, so a reply delivered before it returns stops it.
     timerKRNresponse->setSingleShot(true);
     timerKRNresponse->start();
-    main->SendKRVmessage(0, message.Command, message.Length, message.Data);
+    port_->SendKRVmessage(0, message.Command, message.Length, message.Data);
 }
 
 void windowKRN::timerKRNresponse_Action()
@@ -59,9 +59,7 @@ void windowKRN::timerKRNresponse_Action()
 
 void windowKRN::Event_Close()
 {
-    windowMain *main = windowMain::instance();
-    if (main && main->KRNwindow == this)
-        main->KRNwindow = nullptr;
+    emit closed();
 }
 
 void windowKRN::closeEvent(QCloseEvent *event)

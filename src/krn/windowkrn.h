@@ -2,6 +2,8 @@
 
 #include "link/messages.h"
 
+class DevicePort;
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -27,7 +29,8 @@ class windowKRN : public QWidget
 {
     Q_OBJECT
 public:
-    explicit windowKRN(QWidget *parent = nullptr);
+    // `port` is the link the window talks through; without one nothing is sent.
+    explicit windowKRN(DevicePort *port = nullptr, QWidget *parent = nullptr);
 
     QString Language;
     std::array<qint64, 4> Version{};
@@ -43,6 +46,13 @@ public:
     void timerKRNresponse_Action();
     void Event_Close();
 
+signals:
+    // The window is closing; whoever holds it drops its entry.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    DevicePort *port_ = nullptr;
 };

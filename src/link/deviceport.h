@@ -13,7 +13,7 @@ public:
     virtual ~DevicePort() = default;
 
     // True while the main link is established (link state 2).
-    virtual bool linkConnected() const = 0;
+    virtual bool mainLinkConnected() const = 0;
     // Hands one device message to the transport (address 0 the KRN, 1..7 controllers).
     virtual void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) = 0;
     // A controller window ended its connection.

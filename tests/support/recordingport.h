@@ -28,7 +28,7 @@ public:
     // Called after a message is recorded.
     std::function<void(const Sent &)> onSend;
 
-    bool linkConnected() const override { return connected; }
+    bool mainLinkConnected() const override { return connected; }
     void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override
     {
         sent.push_back({address, command, length, data});
