@@ -58,16 +58,5 @@ enum : int {
 };
 }
 
-// One request of a controller window, built from a record whose every byte is
-// 0. The address slot stays 0: the window passes its own address beside it.
-struct KRVMessage
-{
-    uint8_t Address = 0;
-    uint8_t Command = 0;
-    uint8_t Length = 0;
-    DataBytes Data{};
-    uint8_t Spare = 0;
-
-    friend bool operator==(const KRVMessage &, const KRVMessage &) = default;
-};
-static_assert(sizeof(KRVMessage) == 12, "the controller's message record is 12 bytes");
+// A controller window's request record.
+using KRVMessage = DeviceMessage;

@@ -11,17 +11,8 @@ class DevicePort;
 
 class QTimer;
 
-// One request of the KRN window, built from a record whose every byte is 0.
-// The address slot stays 0: the KRN is device address 0.
-struct KRNmessage
-{
-    uint8_t Address = 0;
-    uint8_t Command = 0;
-    uint8_t Length = 0;
-    DataBytes Data{};
-    uint8_t Spare = 0;
-};
-static_assert(sizeof(KRNmessage) == 12, "the KRN's message record is 12 bytes");
+// The KRN window's request record (the KRN is device address 0).
+using KRNmessage = DeviceMessage;
 
 // The KRN window (device address 0): at most one, opened from the main window.
 // Its frame, language, message entry, send and close; its content comes later.

@@ -30,3 +30,18 @@ struct structQBRAmessage
     uint8_t Length = 0;
     std::array<uint8_t, 15> Data{};
 };
+
+// One request of a device window (controller or KRN), built from a record whose
+// every byte is 0. The address slot stays 0: the window passes its own address
+// beside it.
+struct DeviceMessage
+{
+    uint8_t Address = 0;
+    uint8_t Command = 0;
+    uint8_t Length = 0;
+    DataBytes Data{};
+    uint8_t Spare = 0;
+
+    friend bool operator==(const DeviceMessage &, const DeviceMessage &) = default;
+};
+static_assert(sizeof(DeviceMessage) == 12, "a device window's message record is 12 bytes");
