@@ -82,6 +82,7 @@ private slots:
         App().LogMessages = false;
         App()._ShowLog_Action();
         RecordingServices services;
+        SimBoard board(mode, {5, false}); // outlives the device thread that feeds it
         PtyDevice device;
         QVERIFY(device.isValid());
         auto noting = std::make_unique<NotingPort>(device.createPort());
@@ -94,7 +95,6 @@ private slots:
         window.timerDevListUpdate_Action();
         window.popupDevices->setCurrentIndex(0);
 
-        SimBoard board(mode, {5, false});
         device.answerFromThread([&board](const QByteArray &bytes) { return board.take(bytes); });
         window.buttonConnect_Action();
         QVERIFY(services.boxes.isEmpty());

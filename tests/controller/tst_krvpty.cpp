@@ -22,10 +22,10 @@ private slots:
     {
         App().Language = QStringLiteral("EN");
         RecordingServices services;
+        SimController sim(1); // outlives the device thread that feeds it
+        sim.scriptHandshake(6, 3, 1, 4, 12);
         PtyDevice device;
         QVERIFY(device.isValid());
-        SimController sim(1);
-        sim.scriptHandshake(6, 3, 1, 4, 12);
         device.answerFromThread([&sim](const QByteArray &bytes) { return sim.feed(bytes); });
 
         windowMain main(device.createPort());
