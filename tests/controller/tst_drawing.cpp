@@ -390,12 +390,7 @@ private slots:
 
     // The numbers must stay readable: no two neighbours touch, and the target
     // ring runs clear of the digits it circles, whichever number it circles.
-    void numbersStandApart_data()
-    {
-        QTest::addColumn<int>("maxSensor");
-        QTest::newRow("48 positions") << 48;
-        QTest::newRow("24 positions") << 24;
-    }
+    void numbersStandApart_data() { numbersAllRoundInBlack_data(); }
     void numbersStandApart()
     {
         QFETCH(int, maxSensor);
