@@ -1,6 +1,7 @@
 #include "app/windowmain.h"
 
 #include "ui/windowflags.h"
+#include "ui/appservices.h"
 #include "ui/canvas.h"
 #include "ui/controltable.h"
 #include "app/mainmenubar.h"
@@ -42,7 +43,6 @@ const ControlTable::Row kControls[] = {
     {Kind::TextField, MEMBER(textQBRA), 158, 42, 38, 22, "1", Centre | Hidden, -1, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(updownQBRA), 198, 42, 13, 23, "", Hidden, -1, 0, 0, 0, 0},
     {Kind::Timer, MEMBER(timerDevListUpdate), 0, 0, 0, 0, nullptr, Started, -1, 500, 0, 0, 0},
-    {Kind::Timer, MEMBER(timerValtorResponse), 0, 0, 0, 0, nullptr, SingleShot, -1, 100, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonOpenKRV), 300, 42, 150, 22, "Open KRV Window", Hidden, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonOpenKRN), 525, 42, 150, 22, "Open KRN Window", Hidden, -1, 0, 0, 0, 0},
     {Kind::Canvas, MEMBER(canvasLang), 431, 14, 27, 18, nullptr, 0, -1, 0, 0, 0, 0},
@@ -66,7 +66,12 @@ windowMain *windowMain::instance()
 
 windowMain::windowMain(std::unique_ptr<SerialPort> port, QWidget *parent)
     : QMainWindow(parent, kFixedWindowFlags)
-    , port_(std::move(port))
+    , link_(std::make_unique<DeviceLink>(std::move(port), static_cast<DeviceLink::Settings &>(*this)))
+    , ConnectionStatus(link_->ConnectionStatus)
+    , inKRVmessage(link_->inKRVmessage)
+    , bus(link_->bus)
+    , inKRVchecksum(link_->inKRVchecksum)
+    , inKRVstate(link_->inKRVstate)
 {
     theMain = this;
     setObjectName(QStringLiteral("windowMain"));
@@ -88,16 +93,25 @@ windowMain::~windowMain()
 {
     if (theMain == this)
         theMain = nullptr;
-    if (port_)
-        port_->disconnect(this);
+    // The device windows talk to the link, which goes with this window.
+    delete KRNwindow.data();
+    for (auto &window : KRVwindow)
+        delete window.data();
+    link_->disconnect(this);
 }
 
 void windowMain::buildControls()
 {
-    port_->setObjectName(QStringLiteral("serialComm"));
-    serialComm = port_.get();
-    connect(serialComm, &SerialPort::dataReceived, this, &windowMain::serialComm_DataReceived);
-    connect(serialComm, &SerialPort::deviceLost, this, &windowMain::serialComm_DeviceLost);
+    serialComm = link_->port();
+    serialComm->setObjectName(QStringLiteral("serialComm"));
+    timerValtorResponse = link_->replyTimer();
+    connect(link_.get(), &DeviceLink::messageReceived, this, &windowMain::DispatchMessage);
+    connect(link_.get(), &DeviceLink::logLine, this, &windowMain::LogText);
+    connect(link_.get(), &DeviceLink::sendRefused, this, [] { AppServices::instance().beep(); });
+    connect(link_.get(), &DeviceLink::beforeTransmit, this, &windowMain::UpdateClearToSend);
+    connect(link_.get(), &DeviceLink::noResponse, this, &windowMain::busNoResponse);
+    connect(link_.get(), &DeviceLink::disconnectSignalled, this, &windowMain::SignalDisconnect);
+    connect(link_.get(), &DeviceLink::deviceLost, this, &windowMain::serialComm_DeviceLost);
 
     ControlTable::build(this, centralWidget(), kControls);
 
@@ -111,7 +125,6 @@ void windowMain::buildControls()
     connect(updownQBRA, &UpDown::down, this, &windowMain::updownQBRA_Down);
     connect(updownQBRA, &UpDown::up, this, &windowMain::updownQBRA_Up);
     connect(timerDevListUpdate, &QTimer::timeout, this, &windowMain::timerDevListUpdate_Action);
-    connect(timerValtorResponse, &QTimer::timeout, this, &windowMain::timerValtorResponse_Action);
     connect(buttonOpenKRV, &QPushButton::clicked, this, &windowMain::buttonOpenKRV_Action);
     connect(buttonOpenKRN, &QPushButton::clicked, this, &windowMain::buttonOpenKRN_Action);
     canvasLang->setBackdrop(Flag_UK());

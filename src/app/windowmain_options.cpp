@@ -6,6 +6,7 @@
 #include "ui/appservices.h"
 #include "ui/updown.h"
 #include "controller/windowkrv.h"
+#include "krn/windowkrn.h"
 #include "link/busaddress.h"
 
 #include <QCheckBox>

@@ -14,8 +14,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-windowKRV::windowKRV(QWidget *parent)
+windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
+    , port_(port)
 {
     // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,8 @@
 #include "controller/krvmessage.h"
 #include "link/messages.h"
 
+class DevicePort;
+
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -47,7 +49,8 @@ class windowKRV : public QWidget
 {
     Q_OBJECT
 public:
-    explicit windowKRV(QWidget *parent = nullptr);
+    // `port` is the link the window talks through; without one nothing is sent.
+    explicit windowKRV(DevicePort *port = nullptr, QWidget *parent = nullptr);
     ~windowKRV() override;
 
     // The small label's font size; shrunk further where its text would not fit.
@@ -363,6 +366,10 @@ public:
     void ProcessSettingsReply(uint8_t command, uint8_t length, const DataBytes &data);
     void ProcessPositionReply(uint8_t command, uint8_t length, const DataBytes &data);
 
+signals:
+    // The window is closing; whoever holds it drops its entry.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -381,5 +388,6 @@ private:
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();
 
+    DevicePort *port_ = nullptr;
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
 };

@@ -8,7 +8,6 @@
 #include "ui/appsettings.h"
 #include "ui/pictures.h"
 #include "ui/texts.h"
-#include "app/windowmain.h"
 #include "ui/numberfield.h"
 #include "controller/turntabledrawing.h"
 
@@ -130,11 +129,7 @@ bool windowKRV::Event_CancelClose(bool)
 
 void windowKRV::Event_Close()
 {
-    // Only the window's own entry: a window without an address, or one whose
-    // entry already holds a newer window, leaves the table alone.
-    windowMain *main = windowMain::instance();
-    if (main && KRVaddress >= 1 && KRVaddress <= 7 && main->KRVwindow[KRVaddress] == this)
-        main->KRVwindow[KRVaddress] = nullptr;
+    emit closed();
 }
 
 // ---- Texts ----

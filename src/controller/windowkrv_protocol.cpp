@@ -7,7 +7,7 @@
 #include "ui/canvas.h"
 #include "ui/appsettings.h"
 #include "ui/updown.h"
-#include "app/windowmain.h"
+#include "link/deviceport.h"
 #include "controller/krvconnection.h"
 #include "controller/krvreplies.h"
 #include "controller/krvrequests.h"
@@ -297,12 +297,12 @@ void windowKRV::RunMotorIcon()
 
 void windowKRV::HandOver(const KRVMessage &message)
 {
-    if (windowMain *main = windowMain::instance())
-        main->SendKRVmessage(static_cast<uint8_t>(KRVaddress), message.Command, message.Length, message.Data);
+    if (port_)
+        port_->SendKRVmessage(static_cast<uint8_t>(KRVaddress), message.Command, message.Length, message.Data);
 }
 
 void windowKRV::SignalMainDisconnect()
 {
-    if (windowMain *main = windowMain::instance())
-        main->SignalDisconnect(static_cast<uint8_t>(KRVaddress));
+    if (port_)
+        port_->SignalDisconnect(static_cast<uint8_t>(KRVaddress));
 }
