@@ -7,6 +7,7 @@
 #include "app/mainmenubar.h"
 #include "app/orvanel.h"
 #include "ui/pictures.h"
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "app/windowlog.h"
@@ -211,13 +212,7 @@ bool windowMain::canvasLang_MouseDown(int, int)
 
 void windowMain::SetLanguage(const QString &language)
 {
-    QString column;
-    if (language == QLatin1String("DE"))
-        column = QStringLiteral("DE");
-    else if (language == QLatin1String("NL"))
-        column = QStringLiteral("NL");
-    else
-        column = QStringLiteral("EN");
+    const QString column = languageColumn(language);
 
     labelSerialPort->setText(mainText("labelSerialPort", column));
     buttonOpenKRV->setText(mainText("buttonOpenKRV", column));

@@ -5,6 +5,7 @@
 #include "ui/appservices.h"
 #include "ui/canvas.h"
 #include "app/orvanel.h"
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "app/windowlog.h"
@@ -28,8 +29,7 @@ namespace {
 void setConnectCaption(QPushButton *button, bool connected)
 {
     const QString &language = App().Language;
-    if (language == QLatin1String("EN") || language == QLatin1String("NL")
-        || language == QLatin1String("DE"))
+    if (isKnownLanguage(language))
         button->setText(Texts::get(QStringLiteral("main"),
                                    connected ? QStringLiteral("disconnect") : QStringLiteral("connect"),
                                    language));

@@ -1,5 +1,5 @@
 // Standard and Advanced modes, link options and the address fields. The rules
-// of the address fields are in link/busaddress.h; these handlers read the
+// of the address fields are in app/busaddress.h; these handlers read the
 // controls and write the results back.
 #include "app/windowmain.h"
 
@@ -7,7 +7,7 @@
 #include "ui/updown.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
-#include "link/busaddress.h"
+#include "app/busaddress.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
