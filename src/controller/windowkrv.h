@@ -4,6 +4,7 @@
 #include "link/messages.h"
 
 class DevicePort;
+class ReplyWatchdog;
 
 #include <QPixmap>
 #include <QPushButton>
@@ -115,7 +116,7 @@ public:
     QLabel *labelTarget = nullptr;
     QLineEdit *txtPosition = nullptr;
     QLabel *labelPosition = nullptr;
-    QTimer *timerKRVresponse = nullptr;
+    QTimer *timerKRVresponse = nullptr; // the reply watchdog's timer
     QTimer *timerTestSensors = nullptr;
     QPushButton *buttonTestSensors = nullptr;
     QLabel *labelPolarity = nullptr;
@@ -389,5 +390,6 @@ private:
     void SignalMainDisconnect();
 
     DevicePort *port_ = nullptr;
+    ReplyWatchdog *replyWatchdog_ = nullptr;
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
 };

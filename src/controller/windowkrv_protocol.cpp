@@ -8,6 +8,7 @@
 #include "ui/appsettings.h"
 #include "ui/updown.h"
 #include "link/deviceport.h"
+#include "link/replywatchdog.h"
 #include "controller/krvconnection.h"
 #include "controller/krvreplies.h"
 #include "controller/krvrequests.h"
@@ -60,8 +61,7 @@ void windowKRV::SendKRVMessage(KRVMessage message)
     if (ConnectionStatus > connOff) {
         // Armed before the hand-over: a reply that the transport delivers
         // before it returns must find the watchdog running, to stop it.
-        timerKRVresponse->setSingleShot(true);
-        timerKRVresponse->start();
+        replyWatchdog_->arm();
         HandOver(message);
     } else {
         AppServices::instance().messageBox(this, KRVNoConnectionText(Language));
@@ -132,7 +132,7 @@ void windowKRV::RequestDisconnect()
 void windowKRV::Disconnect()
 {
     timerTestSensors->stop();
-    timerKRVresponse->stop();
+    replyWatchdog_->stop();
     buttonTestSensors->setEnabled(true);
     ResetSensorTestDisplay();
     for (int i = 0; i < 48; ++i)
@@ -166,7 +166,7 @@ void windowKRV::SetWorkingMode(bool visible)
 void windowKRV::ProcessInmessage(uint8_t command, uint8_t length, const DataBytes &data)
 {
     using namespace KRVCommand;
-    timerKRVresponse->stop();
+    replyWatchdog_->stop();
     if (!KRVReplyAccepted(command, length))
         return;
     switch (command) {

@@ -133,57 +133,6 @@ private slots:
         QCOMPARE(services->boxes.size(), 1);
     }
 
-    void noResponseBoxByLanguage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("NL") << "NL" << "Geen antwoord van KRV";
-        QTest::newRow("DE") << "DE" << "Keine Antwort von KRV";
-        QTest::newRow("EN") << "EN" << "No response from KRV";
-    }
-
-    void noResponseBoxByLanguage()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, text);
-        connectStandard();
-        krv()->SetLanguage(language);
-        krv()->timerKRVresponse_Action();
-        QCOMPARE(services->boxes, QStringList{text});
-        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
-        QVERIFY(!port->isOpen());
-    }
-
-    void sendingWhileOff_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("EN") << "EN" << "There is no connection with this KRV";
-        QTest::newRow("NL") << "NL" << "Er is geen verbinding met deze KRV";
-        QTest::newRow("DE") << "DE" << "Es gibt keine Verbindung zu diesem KRV";
-        QTest::newRow("other") << "XX" << "There is no connection with this KRV";
-    }
-
-    void sendingWhileOff()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, text);
-        connectStandard();
-        krv()->Disconnect(); // closes the port too: reconnect the link alone
-        window->ModeBasic = false;
-        window->popupDevices->setCurrentIndex(0);
-        window->buttonConnect_Action();
-        port->takeWritten();
-        krv()->Language = language;
-        krv()->SendKRV(5);
-        QCOMPARE(services->boxes, QStringList{text});
-        QCOMPARE(port->takeWritten(), QByteArray());
-        QVERIFY(!krv()->timerKRVresponse->isActive());
-        services->reset();
-        krv()->SendKRV(51); // not built at all: no box either
-        QCOMPARE(services->boxes, QStringList());
-    }
-
     // Replies are taken in every state: while off, the status request that
     // reply 1 makes is refused, and reply 2 ends nothing.
     void startAndDisconnectRepliesWhileOff()

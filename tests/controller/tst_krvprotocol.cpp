@@ -687,6 +687,9 @@ private slots:
         QCOMPARE(services->boxes, QStringList{text});
         QCOMPARE(port->takeWritten(), Messages());
         QVERIFY(!krv()->timerKRVresponse->isActive());
+        services->reset();
+        krv()->SendKRV(51); // not built at all: no box either
+        QCOMPARE(services->boxes, QStringList());
     }
 
     void requestDisconnectWhileConnectingTellsThePort()
