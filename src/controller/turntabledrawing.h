@@ -23,8 +23,11 @@ struct TurntableSnapshot
     {
         qint64 angle = 0;
         qint64 present = 0;
+        friend bool operator==(const Row &, const Row &) = default;
     };
     std::array<Row, 48> table{}; // position table, row r is track r + 1
+
+    friend bool operator==(const TurntableSnapshot &, const TurntableSnapshot &) = default;
 };
 
 // The pictures the drawing uses; a null pixmap is simply not drawn.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/turntablecache.h"
 #include "link/messages.h"
 
 #include <QPixmap>
@@ -382,4 +383,5 @@ private:
     void SignalMainDisconnect();
 
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
+    TurntableCache canvasDSPicture_;
 };

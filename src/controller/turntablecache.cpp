@@ -1,0 +1,50 @@
+#include "controller/turntablecache.h"
+
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+
+constexpr int kSide = 240;
+
+std::array<qint64, 8> pictureKeys(const TurntablePictures &p)
+{
+    return {p.bridge48.cacheKey(),       p.bridge48Unknown.cacheKey(),       p.bridge24.cacheKey(),
+            p.bridge24Unknown.cacheKey(), p.motorClockwise.cacheKey(),      p.motorCounterClockwise.cacheKey(),
+            p.motorStopped.cacheKey(),    p.motorEmergencyStop.cacheKey()};
+}
+
+// A kept picture lands on the same pixels only without scaling, turning or a
+// fraction of a pixel in the painter's transform.
+bool wholePixelShift(const QTransform &t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+} // namespace
+
+void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+{
+    if (!wholePixelShift(painter.transform())) {
+        drawTurntable(painter, snapshot, pictures);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    Key key{snapshot, pictureKeys(pictures), ratio, painter.font()};
+    if (key_ != key) {
+        const int side = qCeil(kSide * ratio);
+        if (picture_.width() != side || picture_.devicePixelRatio() != ratio) {
+            picture_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+        }
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        onPicture.setFont(key.font);
+        drawTurntable(onPicture, snapshot, pictures);
+        onPicture.end();
+        key_ = std::move(key);
+        ++renders_;
+    }
+    painter.drawImage(QPointF(0.0, 0.0), picture_);
+}
