@@ -5,7 +5,7 @@
 #include "link/direct.h"
 #include "link/messagelog.h"
 
-#include <QPlainTextEdit>
+#include "ui/logview.h"
 #include <benchmark/benchmark.h>
 
 namespace {
