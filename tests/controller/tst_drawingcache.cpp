@@ -1,0 +1,158 @@
+#include "controller/turntablecache.h"
+#include "testmain.h"
+
+#include <QPainter>
+#include <functional>
+
+namespace {
+
+using Change = std::function<void(TurntableSnapshot &)>;
+
+QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawTurntable(painter, s, pictures);
+    return image;
+}
+
+QImage cached(TurntableCache &cache, const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cache.draw(painter, s, pictures);
+    return image;
+}
+
+TurntableSnapshot turning()
+{
+    TurntableSnapshot s;
+    s.position = 12;
+    s.target = 30;
+    s.motorStatus = 1;
+    s.iconAngle = 45;
+    s.zeroPoint = -1;
+    s.recorded.fill(-1);
+    return s;
+}
+
+TurntableSnapshot inSetup(qint64 phase)
+{
+    TurntableSnapshot s = turning();
+    s.setupPhase = phase;
+    s.sensorAngle = 3000;
+    s.recorded[0] = 1000;
+    for (size_t j = 0; j < 24; ++j)
+        s.table[j] = {qint64(1000 + j * 340), 1};
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TurntableSnapshot)
+Q_DECLARE_METATYPE(Change)
+
+class DrawingCacheTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every value the picture is drawn from: a change of any one of them shows
+    // at the next paint, exactly as the drawing gives it.
+    void everyValueChangesThePicture_data()
+    {
+        QTest::addColumn<TurntableSnapshot>("before");
+        QTest::addColumn<Change>("change");
+        const auto row = [](const char *name, TurntableSnapshot s, Change c) { QTest::newRow(name) << s << c; };
+        row("position", turning(), [](auto &s) { s.position = 13; });
+        row("position known", turning(), [](auto &s) { s.position = 0; });
+        row("positions", turning(), [](auto &s) { s.maxSensor = 24; });
+        row("target", turning(), [](auto &s) { s.target = 31; });
+        row("sensor state", turning(), [](auto &s) { s.sensorActive[4] = 2; });
+        row("motor", turning(), [](auto &s) { s.motorStatus = 3; });
+        row("icon angle", turning(), [](auto &s) { s.iconAngle = 60; });
+        row("view", turning(), [](auto &s) { s.setupPhase = 1; });
+        row("sensor angle", inSetup(1), [](auto &s) { s.sensorAngle = 5000; });
+        row("zero point", inSetup(1), [](auto &s) { s.zeroPoint = 9000; });
+        row("recorded track", inSetup(1), [](auto &s) { s.recorded[5] = 7000; });
+        row("table angle", inSetup(2), [](auto &s) { s.table[3].angle = 12000; });
+        row("far table angle", inSetup(2), [](auto &s) { s.table[30].angle = 400; });
+        row("table flag", inSetup(3), [](auto &s) { s.table[3].present = 0; });
+        row("setup phase", inSetup(1), [](auto &s) { s.setupPhase = 2; });
+    }
+    void everyValueChangesThePicture()
+    {
+        QFETCH(TurntableSnapshot, before);
+        QFETCH(Change, change);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        QCOMPARE(cached(cache, before, pictures), direct(before, pictures));
+        TurntableSnapshot after = before;
+        change(after);
+        QVERIFY(direct(after, pictures) != direct(before, pictures));
+        QCOMPARE(cached(cache, after, pictures), direct(after, pictures));
+        QCOMPARE(cache.renders(), 2);
+    }
+
+    void sameValuesDrawOnce()
+    {
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        const TurntableSnapshot s = turning();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(cached(cache, s, pictures), direct(s, pictures));
+        QCOMPARE(cache.renders(), 1);
+    }
+
+    void otherPicturesOrFontDrawAnew()
+    {
+        TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        const TurntableSnapshot setup = inSetup(1); // its labels use the painter's font
+        cached(cache, setup, pictures);
+
+        QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QFont big = painter.font();
+        big.setPointSize(big.pointSize() + 6);
+        painter.setFont(big);
+        cache.draw(painter, setup, pictures);
+        painter.end();
+        QImage expected(240, 240, QImage::Format_ARGB32_Premultiplied);
+        QPainter direct(&expected);
+        direct.setFont(big);
+        drawTurntable(direct, setup, pictures);
+        direct.end();
+        QCOMPARE(image, expected);
+
+        const TurntableSnapshot sensor = turning();
+        cached(cache, sensor, pictures);
+        QPixmap red(40, 200);
+        red.fill(Qt::red);
+        pictures.bridge48 = red;
+        QCOMPARE(cached(cache, sensor, pictures), ::direct(sensor, pictures));
+        QCOMPARE(cache.renders(), 4);
+    }
+
+    // A painter that scales cannot take the kept picture pixel for pixel.
+    void scaledPainterDrawsDirectly()
+    {
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        QImage image(480, 480, QImage::Format_ARGB32_Premultiplied), expected = image;
+        image.fill(Qt::white);
+        expected.fill(Qt::white);
+        QPainter p(&image), q(&expected);
+        p.scale(2, 2);
+        q.scale(2, 2);
+        cache.draw(p, turning(), pictures);
+        drawTurntable(q, turning(), pictures);
+        p.end();
+        q.end();
+        QCOMPARE(image, expected);
+    }
+};
+
+ORVANEL_TEST_MAIN(DrawingCacheTest)
+#include "tst_drawingcache.moc"
