@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextLayout>
 #include <array>
 
@@ -49,6 +51,39 @@ constexpr std::array kKeySteps{
     KeyStep{QKeySequence::SelectEndOfDocument, Step::Last, true},
 };
 
+// A scroll bar that repaints only when what it shows changes: with many lines
+// its handle moves a pixel only every few dozen of them.
+class LineScrollBar : public QScrollBar
+{
+public:
+    explicit LineScrollBar(QWidget *parent)
+        : QScrollBar(Qt::Vertical, parent)
+    {
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const QRect handle = handleRect();
+        if (change != SliderOrientationChange && handle == shownHandle_ && isEnabled() == shownEnabled_)
+            return;
+        shownHandle_ = handle;
+        shownEnabled_ = isEnabled();
+        QScrollBar::sliderChange(change);
+    }
+
+private:
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    QRect shownHandle_;
+    bool shownEnabled_ = true;
+};
+
 } // namespace
 
 LogView::LogView(QWidget *parent)
@@ -56,6 +91,7 @@ LogView::LogView(QWidget *parent)
     , pacer_([this] { refresh(); })
 {
     setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBar(new LineScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
