@@ -16,8 +16,8 @@ namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Laid-out lines kept between paints; far more than fill the view.
-constexpr size_t kKeptLayouts = 400;
+// Laid-out lines kept between paints: a few views full.
+constexpr size_t kKeptLayouts = 160;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -185,8 +185,14 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    if (layouts_.size() > kKeptLayouts)
-        forgetLayouts();
+    if (layouts_.size() > kKeptLayouts) {
+        // Keep the lines in view and the newest ones; the rest are laid out again if needed.
+        const qsizetype top = topLine(), newest = store_.lineCount() - 1;
+        constexpr qsizetype kNear = kKeptLayouts / 4;
+        std::erase_if(layouts_, [=](const auto &kept) {
+            return (kept.first < top || kept.first >= top + kNear) && kept.first < newest - kNear;
+        });
+    }
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);
     QScrollBar *bar = verticalScrollBar();
