@@ -8,32 +8,29 @@ namespace {
 
 using Change = std::function<void(TurntableSnapshot &)>;
 
-QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+// A 240 x 240 image on white, painted by `paint`.
+QImage painted(const std::function<void(QPainter &)> &paint)
 {
     QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawTurntable(painter, s, pictures);
+    paint(painter);
     return image;
+}
+
+QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    return painted([&](QPainter &p) { drawTurntable(p, s, pictures); });
 }
 
 QImage cached(TurntableCache &cache, const TurntableSnapshot &s, const TurntablePictures &pictures)
 {
-    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    cache.draw(painter, s, pictures);
-    return image;
+    return painted([&](QPainter &p) { cache.draw(p, s, pictures); });
 }
 
 TurntableSnapshot turning()
 {
-    TurntableSnapshot s;
-    s.position = 12;
-    s.target = 30;
-    s.motorStatus = 1;
-    s.iconAngle = 45;
-    s.zeroPoint = -1;
+    TurntableSnapshot s{.position = 12, .target = 30, .motorStatus = 1, .iconAngle = 45, .zeroPoint = -1};
     s.recorded.fill(-1);
     return s;
 }
