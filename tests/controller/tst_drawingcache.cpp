@@ -1,6 +1,9 @@
 #include "controller/turntablecache.h"
+#include "controller/windowkrv.h"
+#include "ui/canvas.h"
 #include "testmain.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <functional>
 
@@ -130,6 +133,27 @@ private slots:
         pictures.bridge48 = red;
         QCOMPARE(cached(cache, sensor, pictures), ::direct(sensor, pictures));
         QCOMPARE(cache.renders(), 4);
+    }
+
+    // Typing a target asks for no redraw; the canvas shows it at its next paint
+    // whatever the cause, here a paint as when the window is uncovered.
+    void windowShowsNewValueAtNextPaint()
+    {
+        windowKRV window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = window.canvasDS->grab().toImage();
+        window.txtTarget->setText(QStringLiteral("30"));
+        window.txtTarget_TextChange();
+        QCOMPARE(window.Target, qint64(30));
+        const QImage after = window.canvasDS->grab().toImage();
+        QVERIFY(after != before);
+
+        windowKRV fresh;
+        fresh.Target = 30;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.canvasDS->grab().toImage(), after);
     }
 
     // A painter that scales cannot take the kept picture pixel for pixel.
