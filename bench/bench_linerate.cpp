@@ -96,7 +96,7 @@ QList<QByteArray> statusFrames(bool turning)
     QList<QByteArray> frames;
     for (int i = 0; i < (turning ? 48 * kFramesPerSecond / 2 : 1); ++i) {
         const uint8_t position = turning ? uint8_t(1 + (i / (kFramesPerSecond / 2)) % 48) : 12;
-        frames << SimController::frame(1, 10, {uint8_t(turning ? 1 : 0), position});
+        frames << SimController::frame(1, 10, {uint8_t(turning ? 1 : 0), position, 0});
     }
     return frames;
 }

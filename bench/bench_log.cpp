@@ -47,13 +47,13 @@ void BM_LogAppend(benchmark::State &state)
 BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(20000);
 
 // Memory per held line, for the status line a controller sends 274 times a
-// second at full line rate (37 characters): what the store holds, and what
+// second at full line rate (42 characters): what the store holds, and what
 // the heap grew by while the log window took the lines one at a time.
 void BM_LogLineMemory(benchmark::State &state)
 {
     benchApplication();
     windowLog *log = windowLog::instance();
-    const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 2, DataBytes{1, 12});
+    const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 3, DataBytes{1, 12, 0});
     const int64_t lines = state.range(0);
     double heapPerLine = 0, storePerLine = 0;
     for (auto _ : state) {

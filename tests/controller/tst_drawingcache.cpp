@@ -156,6 +156,44 @@ private slots:
         QCOMPARE(fresh.canvasDS->grab().toImage(), after);
     }
 
+    // Status messages faster than a display frame: the canvas paints at most
+    // twice for the burst (its start and its end), and shows the last position.
+    void statusBurstPaintsOnceAndShowsTheLast()
+    {
+        windowKRV window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        int paints = 0;
+        struct Counter : QObject
+        {
+            int &count;
+            explicit Counter(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        window.canvasDS->installEventFilter(&counter);
+        const qint64 now = window.canvasDS->pacer().clock() + 1000;
+        window.canvasDS->pacer().clock = [now] { return now; };
+        for (uint8_t position = 1; position <= 40; ++position) {
+            window.ProcessInmessage(10, 3, DataBytes{0, position, 0});
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.canvasDS->pacer().pending(), 5000);
+        QTest::qWait(100); // the window system's own update delay
+        QVERIFY2(paints >= 1 && paints <= 2, qPrintable(QString::number(paints)));
+        QCOMPARE(window.Position, qint64(40));
+
+        windowKRV fresh;
+        fresh.Position = 40;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.canvasDS->grab().toImage(), window.canvasDS->grab().toImage());
+    }
+
     // A painter that scales cannot take the kept picture pixel for pixel.
     void scaledPainterDrawsDirectly()
     {
