@@ -2,9 +2,10 @@
 
 #include <QElapsedTimer>
 
-FramePacer::FramePacer(std::function<void()> frame, QObject *parent)
+FramePacer::FramePacer(std::function<void()> frame, int frameMs, QObject *parent)
     : QObject(parent)
     , frame_(std::move(frame))
+    , frameMs_(frameMs)
 {
     clock = [] {
         static QElapsedTimer since = [] {
@@ -23,10 +24,10 @@ void FramePacer::request()
     if (timer_.isActive())
         return;
     const qint64 since = clock() - last_;
-    if (since >= kFrameMs)
+    if (since >= frameMs_)
         run();
     else
-        timer_.start(static_cast<int>(kFrameMs - since));
+        timer_.start(static_cast<int>(frameMs_ - since));
 }
 
 void FramePacer::flush()

@@ -12,10 +12,10 @@
 class FramePacer : public QObject
 {
 public:
-    // About 50 frames a second.
-    static constexpr int kFrameMs = 20;
+    // About 33 frames a second.
+    static constexpr int kFrameMs = 30;
 
-    explicit FramePacer(std::function<void()> frame, QObject *parent = nullptr);
+    explicit FramePacer(std::function<void()> frame, int frameMs = kFrameMs, QObject *parent = nullptr);
 
     void request();
     // A frame is held back and waits for the timer.
@@ -30,6 +30,7 @@ private:
     void run();
 
     std::function<void()> frame_;
+    int frameMs_;
     QTimer timer_;
     qint64 last_ = std::numeric_limits<qint64>::min() / 2;
 };

@@ -51,8 +51,12 @@ constexpr std::array kKeySteps{
     KeyStep{QKeySequence::SelectEndOfDocument, Step::Last, true},
 };
 
-// A scroll bar that repaints only when what it shows changes: with many lines
-// its handle moves a pixel only every few dozen of them.
+} // namespace
+
+// A scroll bar that repaints only when its handle moved, and while lines come
+// in at most ten times a second: with a long log the handle moves a pixel only
+// every few dozen lines, and with a short one a smoothly moving handle is not
+// worth a repaint per frame. What the user does to it shows at once.
 class LineScrollBar : public QScrollBar
 {
 public:
@@ -60,6 +64,9 @@ public:
         : QScrollBar(Qt::Vertical, parent)
     {
     }
+
+    // Set while the view moves the bar to follow new lines.
+    bool following = false;
 
 protected:
     void sliderChange(SliderChange change) override
@@ -69,7 +76,10 @@ protected:
             return;
         shownHandle_ = handle;
         shownEnabled_ = isEnabled();
-        QScrollBar::sliderChange(change);
+        if (following)
+            pacer_.request();
+        else
+            QScrollBar::sliderChange(change);
     }
 
 private:
@@ -82,16 +92,15 @@ private:
 
     QRect shownHandle_;
     bool shownEnabled_ = true;
+    FramePacer pacer_{[this] { update(); }, 100};
 };
-
-} // namespace
 
 LogView::LogView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , pacer_([this] { refresh(); })
 {
     setFocusPolicy(Qt::StrongFocus);
-    setVerticalScrollBar(new LineScrollBar(this));
+    setVerticalScrollBar(bar_ = new LineScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -142,11 +151,14 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
 
 QTextLayout &LogView::layoutOf(qsizetype line)
 {
-    const QString text = store_.line(line);
-    std::unique_ptr<QTextLayout> &kept = layouts_[line];
-    if (kept && kept->text() == text)
-        return *kept;
-    kept = std::make_unique<QTextLayout>(text, font());
+    KeptLayout &entry = layouts_[line];
+    // A line only ever grows at its end: the same length is the same text.
+    const size_t bytes = store_.lineBytes(line);
+    if (entry.layout && entry.bytes == bytes)
+        return *entry.layout;
+    entry.bytes = bytes;
+    std::unique_ptr<QTextLayout> &kept = entry.layout;
+    kept = std::make_unique<QTextLayout>(store_.line(line), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     kept->setTextOption(option);
@@ -196,12 +208,12 @@ void LogView::refresh()
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);
     QScrollBar *bar = verticalScrollBar();
-    scrolling_ = true;
+    scrolling_ = bar_->following = true;
     bar->setRange(0, static_cast<int>(maximum));
     bar->setPageStep(static_cast<int>(qMax<qsizetype>(1, last - maximum)));
     if (following_)
         bar->setValue(bar->maximum());
-    scrolling_ = false;
+    scrolling_ = bar_->following = false;
     viewport()->update();
 }
 

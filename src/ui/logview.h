@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 class QTextLayout;
+class LineScrollBar;
 
 // A read-only view of a long, growing log: a bordered, focusable text area
 // with a vertical scroll bar whose lines wrap at its width. Only the lines in
@@ -72,8 +73,14 @@ private:
 
     LogStore store_;
     FramePacer pacer_;
+    LineScrollBar *bar_ = nullptr;
     bool following_ = true;
     bool scrolling_ = false;
     Pos anchor_, cursor_;
-    std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    struct KeptLayout
+    {
+        std::unique_ptr<QTextLayout> layout;
+        size_t bytes = 0;
+    };
+    std::unordered_map<qsizetype, KeptLayout> layouts_;
 };

@@ -147,6 +147,20 @@ private slots:
         QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
     }
 
+    // The view laid out "abc" before the line went on: a click past its end
+    // must land after all of "abcdef".
+    void continuedLineIsLaidOutAgain()
+    {
+        view->append(QStringLiteral("abc"));
+        settle();
+        view->append(QStringLiteral("def\nnext"));
+        settle();
+        const int row = view->fontMetrics().height();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 5, 4 + row / 2));
+        QTest::keySequence(view.get(), QKeySequence::SelectStartOfLine);
+        QCOMPARE(view->selectedText(), QStringLiteral("abcdef"));
+    }
+
     void clearEmptiesTheView()
     {
         view->append(numbered(0, 100));
