@@ -40,5 +40,9 @@ struct TurntablePictures
     static TurntablePictures fromResources();
 };
 
+// Where the sensor view's motor icon can be, turned any way; nothing else the
+// drawing shows depends on the motor state or the icon's angle.
+QRect turntableMotorIconArea(const TurntablePictures &pictures);
+
 // Draws the whole 240 x 240 turntable canvas.
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
