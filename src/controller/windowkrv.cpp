@@ -52,6 +52,9 @@ void windowKRV::BindHandlers()
 
     onClick(buttonStart, &windowKRV::buttonStart_Action);
     canvasDS->onPaint = [this](QPainter &g) { canvasDS_Paint(g); };
+    // The drawing fills the whole canvas, so nothing under it needs painting.
+    canvasDS->setAttribute(Qt::WA_TranslucentBackground, false);
+    canvasDS->setAttribute(Qt::WA_OpaquePaintEvent);
     txtTarget->installEventFilter(this);
     connect(txtTarget, &QLineEdit::textEdited, this, [this] { txtTarget_TextChange(); });
     onUpDown(udTarget, &windowKRV::udTarget_Up, &windowKRV::udTarget_Down);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/turntablecache.h"
 #include "link/messages.h"
 
 class DevicePort;
@@ -392,4 +393,5 @@ private:
     DevicePort *port_ = nullptr;
     ReplyWatchdog *replyWatchdog_ = nullptr;
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
+    TurntableCache canvasDSPicture_;
 };
