@@ -46,6 +46,7 @@ bool DeviceLink::open(const QString &device)
     const LinkKind kind = settings_.linkKind();
     if (!port_->open(device, 19200, 8, kind == LinkKind::Direct ? 0 : 1))
         return false;
+    device_ = device;
     if (kind == LinkKind::Direct) {
         setState(linkConnected);
         logEvent(QStringLiteral("(COM) KRV Port open"));

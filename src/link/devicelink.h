@@ -47,6 +47,8 @@ public:
     ~DeviceLink() override;
 
     SerialPort *port() const { return port_.get(); }
+    // The device of the last successful open.
+    const QString &deviceName() const { return device_; }
     QTimer *replyTimer() { return &replyTimer_; }
 
     // Opens the port for the link kind chosen now: a direct link is
@@ -116,5 +118,6 @@ private:
     std::unique_ptr<SerialPort> port_;
     Settings &settings_;
     QTimer replyTimer_;
+    QString device_;
     bool inDataReceived_ = false;
 };
