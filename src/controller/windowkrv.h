@@ -388,6 +388,8 @@ private:
     // The main window's side of a request and of a disconnect.
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();
+    // The link holds a message unread, while an earlier one is handled.
+    bool ReplyHeldByLink() const;
 
     DevicePort *port_ = nullptr;
     ReplyWatchdog *replyWatchdog_ = nullptr;

@@ -153,7 +153,11 @@ void DeviceLink::processMessage()
                                              inKRVmessage.Command, inKRVmessage.Length, inKRVmessage.Data));
     // A copy: the receivers reuse inKRVmessage while the message is handled.
     const structKRVmessage message = inKRVmessage;
+    QPointer<DeviceLink> self(this);
+    ++handingOver_;
     emit messageReceived(message);
+    if (self)
+        --handingOver_;
 }
 
 void DeviceLink::busWrite(uint8_t byte)

@@ -61,7 +61,9 @@ public:
     bool mainLinkConnected() const override { return ConnectionStatus == linkConnected; }
     void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override;
     void SignalDisconnect(uint8_t address) override { emit disconnectSignalled(address); }
-    bool replyWaiting(uint8_t) const override { return false; }
+    // While a message is being handed on, the byte loop reads nothing more: a
+    // box open inside a window's reply handler holds every reply behind it.
+    bool replyWaiting(uint8_t) const override { return handingOver_ > 0; }
 
     // The byte loop: every byte available goes to the receiver of the link
     // kind chosen at that byte.
@@ -120,4 +122,5 @@ private:
     QTimer replyTimer_;
     QString device_;
     bool inDataReceived_ = false;
+    int handingOver_ = 0;
 };

@@ -282,6 +282,30 @@ private slots:
         QCOMPARE(services->boxes.size(), 1);
     }
 
+    // The address notice held open while the sensor poll runs: no request goes
+    // out behind the box, and the connection survives however long it stays.
+    void boxDuringReplyKeepsTheConnection()
+    {
+        connectedWindow();
+        krv()->buttonTestSensors->click();
+        sim->answer(50, {Sim::reply(50, {0, 0})});
+        QByteArray writtenDuringBox;
+        services->duringBox = [&] {
+            QVERIFY(window->link().replyWaiting(1));
+            for (int tick = 0; tick < 4; ++tick) {
+                krv()->timerTestSensors_Action();
+                krv()->timerKRVresponse_Action();
+            }
+            writtenDuringBox = port->takeWritten();
+        };
+        receive(90, {2});
+        services->duringBox = nullptr;
+        QCOMPARE(writtenDuringBox, QByteArray());
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnected));
+        QCOMPARE(services->boxes.size(), 1); // the notice alone
+        QVERIFY(!window->link().replyWaiting(1));
+    }
+
 };
 
 ORVANEL_TEST_MAIN(TestControllerLink)
