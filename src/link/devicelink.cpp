@@ -12,6 +12,8 @@ DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port, Settings &settings, QOb
     , settings_(settings)
 {
     replyTimer_.setObjectName(QStringLiteral("timerValtorResponse"));
+    // Never early: a board answering inside its 100 ms must not get its frame again.
+    replyTimer_.setTimerType(Qt::PreciseTimer);
     replyTimer_.setSingleShot(true);
     replyTimer_.setInterval(BusLink::kReplyTimeoutMs);
     connect(&replyTimer_, &QTimer::timeout, this, &DeviceLink::replyTimeout);

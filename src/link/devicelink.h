@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<SerialPort> port_;
     Settings &settings_;
-    QTimer replyTimer_;
+    QTimer replyTimer_{this};
     QString device_;
     bool inDataReceived_ = false;
     int handingOver_ = 0;
