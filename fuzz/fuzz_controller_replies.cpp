@@ -73,8 +73,12 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
-    CheckingPort port;
-    windowKRV window(&port);
+    // One window for the whole run, reset before every input: a fresh one
+    // per input would cost more than the input itself.
+    static CheckingPort port;
+    static windowKRV *const shared = new windowKRV(&port);
+    windowKRV &window = *shared;
+    window.Reset();
     port.address = static_cast<uint8_t>(size > 0 ? (data[0] & 7) | 1 : 1);
     window.SetAddress(port.address);
     window.SetLanguage(size > 0 && (data[0] & 0x10) ? QStringLiteral("NL") : QStringLiteral("EN"));
