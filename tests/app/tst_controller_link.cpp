@@ -269,6 +269,18 @@ private slots:
         QCOMPARE(krv()->textSystemVersion->text(), QStringLiteral("5.02 Build 1"));
     }
 
+    void deviceLostStopsTheKrnWatchdog()
+    {
+        window->AdvancedMode();
+        rig->connectLink();
+        window->buttonOpenKRN_Action();
+        QVERIFY(window->KRNwindow);
+        window->KRNwindow->timerKRNresponse->start();
+        emit port->deviceLost();
+        QVERIFY(!window->KRNwindow->timerKRNresponse->isActive());
+        QCOMPARE(services->boxes.size(), 1);
+    }
+
     void deviceLostOnTheBusSaysSoOnce()
     {
         window->AdvancedMode();
