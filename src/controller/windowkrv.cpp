@@ -15,13 +15,19 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
+const QString kTitle = QStringLiteral("Orvanel: KRV ");
+
+} // namespace
+
 windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
     , port_(port)
 {
     // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Orvanel: KRV "));
+    setWindowTitle(kTitle);
     setFixedSize(688, 510);
     BuildLayout();
     replyWatchdog_ = new ReplyWatchdog(this);
@@ -29,9 +35,18 @@ windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     timerKRVresponse->setObjectName(QStringLiteral("timerKRVresponse"));
     BindHandlers();
     Event_Open();
+    startControls_ = WidgetStates::capture(this);
 }
 
 windowKRV::~windowKRV() = default;
+
+void windowKRV::Reset()
+{
+    static_cast<windowKRVProperties &>(*this) = windowKRVProperties{};
+    KRxInstelFaseValue_ = KRxFaseIdle;
+    startControls_.restore();
+    setWindowTitle(kTitle);
+}
 
 void windowKRV::BindHandlers()
 {

@@ -181,8 +181,9 @@ void windowKRV::timerIcon_Action()
 void windowKRV::timerTestSensors_Action()
 {
     if (ConnectionStatus == connConnected) {
-        // One poll request in flight at most: a pending reply holds the next one back.
-        if (!timerKRVresponse->isActive())
+        // One poll request in flight at most: a pending reply holds the next
+        // one back, and so does a reply the link holds unread.
+        if (!timerKRVresponse->isActive() && !ReplyHeldByLink())
             SendKRV(textSensorType->text() == QLatin1String("KRx") ? KRVCommand::cmdKRVReadAngle
                                                                     : KRVCommand::cmdKRVSensorState);
         return;

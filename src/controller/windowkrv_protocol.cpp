@@ -68,8 +68,18 @@ void windowKRV::SendKRVMessage(KRVMessage message)
     }
 }
 
+bool windowKRV::ReplyHeldByLink() const
+{
+    return port_ && port_->replyWaiting(static_cast<uint8_t>(KRVaddress));
+}
+
 void windowKRV::timerKRVresponse_Action()
 {
+    // The answer may be here already, unread behind a box: wait on.
+    if (ReplyHeldByLink()) {
+        replyWatchdog_->arm();
+        return;
+    }
     Disconnect();
     AppServices::instance().messageBox(this, KRVNoResponseText(Language));
 }
