@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/messages.h"
+#include "krn/krnchain.h"
 
 class DevicePort;
 
@@ -10,9 +10,6 @@ class DevicePort;
 #include <cstdint>
 
 class QTimer;
-
-// The KRN window's request record (the KRN is device address 0).
-using KRNmessage = DeviceMessage;
 
 // The KRN window (device address 0): at most one, opened from the main window.
 // Its frame, language, message entry, send and close; its content comes later.
