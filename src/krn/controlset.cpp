@@ -59,14 +59,12 @@ void ControlSet::relaysDown()
 
 void ControlSet::KRVup()
 {
-    if (KRV < kMaxKRV)
-        ++KRV;
+    KRV = uint8_t(stepValue(KRV, true, 0, kMaxKRV));
 }
 
 void ControlSet::KRVdown()
 {
-    if (KRV > 0)
-        --KRV;
+    KRV = uint8_t(stepValue(KRV, false, 0, kMaxKRV));
     zeroAddressRule();
 }
 
@@ -83,19 +81,13 @@ void ControlSet::commitQBpin(QStringView text)
 void ControlSet::stepDCCaddress(QStringView text, bool up)
 {
     commitDCCaddress(text);
-    if (up && DCCaddress < kMaxDCCaddress)
-        ++DCCaddress;
-    else if (!up && DCCaddress > 0)
-        --DCCaddress;
+    DCCaddress = uint16_t(stepValue(DCCaddress, up, 0, kMaxDCCaddress));
 }
 
 void ControlSet::stepQBpin(QStringView text, bool up)
 {
     commitQBpin(text);
-    if (up && QBpin < kMaxQBpin)
-        ++QBpin;
-    else if (!up && QBpin > 1)
-        --QBpin;
+    QBpin = uint8_t(stepValue(QBpin, up, 1, kMaxQBpin));
 }
 
 void ControlSet::setTrack(int k, bool checked)

@@ -70,7 +70,7 @@ KrnReplyEffect busReply(const KrnProperties &p, uint8_t length, const DataBytes 
     if (length == 4 && d[0] == 1) {
         const KrnBusAddress echo{fromWire(d[1]), fromWire(d[2]), d[3]};
         e.bus = echo;
-        e.addressChanged = p.Writing && echo != p.lastAccepted;
+        e.addressChanged = p.Writing && echo != p.lastAccepted();
     }
     e.next = nextOf(p, CmdKRNControlSetAddress, 0);
     return e;
@@ -217,14 +217,23 @@ KrnReplyEffect krnReply(const KrnProperties &p, const KrnChainView &view, uint8_
     }
 }
 
+void storeBusAddress(KrnProperties &p, const KrnBusAddress &bus)
+{
+    p.QBRAaddress = bus.address;
+    p.QBRAextended = bus.extended;
+    p.QBRAenforce = bus.enforce;
+}
+
 void applyKrnReply(KrnProperties &p, const KrnReplyEffect &e)
 {
     if (e.version)
         for (int i = 0; i < 3; ++i)
             p.Version[i] = e.version->number[i];
     if (e.bus) {
-        p.bus = *e.bus;
-        p.lastAccepted = *e.bus;
+        storeBusAddress(p, *e.bus);
+        p.QBRAwaddress = e.bus->address;
+        p.QBRAwextended = e.bus->extended;
+        p.QBRAwenforce = e.bus->enforce;
     }
     if (e.factoryReset)
         p.Writing = false;

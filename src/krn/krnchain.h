@@ -54,13 +54,22 @@ std::optional<KRNmessage> buildKRNRequest(qint64 command, qint64 length, qint64 
 // True for the control-set commands, whose argument names the editor to read.
 bool krnRequestReadsSet(qint64 command);
 
-// The properties of the KRN window that the replies read and write.
+// The properties of the KRN window that the replies read and write, by the
+// window's own names.
 struct KrnProperties
 {
-    KrnBusAddress bus;          // QBRAaddress, QBRAextended, QBRAenforce
-    KrnBusAddress lastAccepted; // QBRAwaddress, QBRAwextended, QBRAwenforce
+    uint8_t QBRAaddress = 1;
+    uint8_t QBRAextended = 1;
+    uint8_t QBRAenforce = 0;
+    // The last accepted bus-address reply.
+    uint8_t QBRAwaddress = 1;
+    uint8_t QBRAwextended = 1;
+    uint8_t QBRAwenforce = 0;
     bool Writing = false;
     std::array<qint64, 4> Version{};
+
+    KrnBusAddress bus() const { return {QBRAaddress, QBRAextended, QBRAenforce}; }
+    KrnBusAddress lastAccepted() const { return {QBRAwaddress, QBRAwextended, QBRAwenforce}; }
 };
 
 // What the window shows when a reply comes, beside its properties.
@@ -138,7 +147,10 @@ struct KrnReplyEffect
 KrnReplyEffect krnReply(const KrnProperties &properties, const KrnChainView &view, uint8_t command,
                         uint8_t length, const DataBytes &data);
 
-// Stores an effect in the window's properties.
+// Stores a bus-address echo in QBRAaddress, QBRAextended and QBRAenforce.
+void storeBusAddress(KrnProperties &properties, const KrnBusAddress &bus);
+// Stores an effect in the window's properties, the copies of an accepted
+// bus-address reply among them.
 void applyKrnReply(KrnProperties &properties, const KrnReplyEffect &effect);
 
 // The first requests of the four buttons.

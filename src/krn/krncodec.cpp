@@ -64,6 +64,13 @@ qint64 KrnCodec::fieldValue(QStringView text, qint64 lo, qint64 hi)
     return NumberField::whole(text, lo, hi);
 }
 
+qint64 KrnCodec::stepValue(qint64 value, bool up, qint64 lo, qint64 hi)
+{
+    if (up)
+        return value < hi ? value + 1 : value;
+    return value > lo ? value - 1 : value;
+}
+
 QString KrnCodec::versionText(qint64 major, qint64 minor, qint64 build)
 {
     return QStringLiteral("%1.%2 Build %3").arg(major).arg(NumberField::twoDigits(minor)).arg(build);

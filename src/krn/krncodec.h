@@ -77,6 +77,9 @@ uint8_t baudCode(bool is19k2, bool is38k4);
 // brought into [lo, hi] before it is narrowed, so "70000" never wraps.
 qint64 fieldValue(QStringView text, qint64 lo, qint64 hi);
 
+// One arrow step: up or down by 1 while inside [lo, hi], else unchanged.
+qint64 stepValue(qint64 value, bool up, qint64 lo, qint64 hi);
+
 // "1.05 Build 7": major, minor with at least two digits, build.
 QString versionText(qint64 major, qint64 minor, qint64 build);
 // Firmware that knows the status-update suppression and the RCN-213 option.

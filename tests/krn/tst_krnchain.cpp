@@ -263,13 +263,13 @@ private slots:
         KrnReplyEffect e = krnReply(p, noneShown, 71, 4, toFive);
         QVERIFY(e.addressChanged);
         applyKrnReply(p, e);
-        QCOMPARE(p.bus, (KrnBusAddress{5, 1, 0}));
-        QCOMPARE(p.lastAccepted, (KrnBusAddress{5, 1, 0}));
+        QCOMPARE(p.bus(), (KrnBusAddress{5, 1, 0}));
+        QCOMPARE(p.lastAccepted(), (KrnBusAddress{5, 1, 0}));
         // The same echo again: no notice.
         QVERIFY(!krnReply(p, noneShown, 71, 4, toFive).addressChanged);
         // A rejected reply leaves the copies alone.
         applyKrnReply(p, krnReply(p, noneShown, 71, 4, DataBytes{0, 9, 9, 0}));
-        QCOMPARE(p.lastAccepted, (KrnBusAddress{5, 1, 0}));
+        QCOMPARE(p.lastAccepted(), (KrnBusAddress{5, 1, 0}));
         // A read accepts too, so the next write compares with it.
         p.Writing = false;
         applyKrnReply(p, krnReply(p, noneShown, 71, 4, DataBytes{1, 2, 3, 0}));

@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(krn->maximumSize(), QSize(688, 415));
         QVERIFY(!(krn->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!krn->timerKRNresponse->isActive());
-        QCOMPARE(krn->timerKRNresponse->interval(), 450);
+        QCOMPARE(krn->timerKRNresponse->timer().interval(), 450);
     }
 
     void languageKeptAsGiven()
@@ -66,7 +66,8 @@ private slots:
         krn->SendKRNMessage(m);
         QCOMPARE(port->takeWritten(), DirectFrame::build(0, 71, 2, DataBytes{3, 4}));
         QVERIFY(krn->timerKRNresponse->isActive());
-        QVERIFY(krn->timerKRNresponse->isSingleShot());
+        QVERIFY(krn->timerKRNresponse->timer().isSingleShot());
+        QCOMPARE(krn->timerKRNresponse->timer().timerType(), Qt::PreciseTimer);
         // Any message of address 0 stops it.
         port->receive(DirectFrame::build(0, 55, 0, DataBytes{}));
         QVERIFY(!krn->timerKRNresponse->isActive());
