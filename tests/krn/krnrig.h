@@ -21,7 +21,7 @@ struct KrnRig
         appSettings().Language = language;
         port.onSend = [this](const RecordingPort::Sent &s) {
             if (s.address == 0 && deliver)
-                pending += sim.handle({s.command, s.length, s.data});
+                pending += sim.handle({s.address, s.command, s.length, s.data});
         };
         window = std::make_unique<windowKRN>(&port);
         window->setAttribute(Qt::WA_DeleteOnClose, false);

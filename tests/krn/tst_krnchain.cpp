@@ -331,7 +331,7 @@ private slots:
             sent << m->Command;
             const uint8_t form = write ? KrnCodec::writeLength(m->Command) : uint8_t(1);
             QCOMPARE(m->Length, m->Command == 20 ? uint8_t(0) : form);
-            const QList<SimKrn::Message> replies = sim.handle({m->Command, m->Length, m->Data});
+            const QList<SimKrn::Message> replies = sim.handle({0, m->Command, m->Length, m->Data});
             QCOMPARE(replies.size(), 1);
             const KrnReplyEffect e = krnReply(p, view, replies[0].command, replies[0].length, replies[0].data);
             applyKrnReply(p, e);

@@ -14,18 +14,6 @@ SimKrn::Image SimKrn::factory(uint8_t major, uint8_t minor, uint8_t build)
     return image;
 }
 
-SimKrn::Message SimKrn::message(uint8_t command, std::initializer_list<uint8_t> data)
-{
-    Message m;
-    m.command = command;
-    m.length = static_cast<uint8_t>(data.size());
-    int i = 0;
-    for (uint8_t b : data)
-        if (i < 8)
-            m.data[i++] = b;
-    return m;
-}
-
 bool SimKrn::hasSuppress() const
 {
     const auto &v = image.version;
@@ -41,25 +29,25 @@ bool SimKrn::hasRcn213() const
 QList<SimKrn::Message> SimKrn::handle(const Message &request)
 {
     requests.append(request);
-    if (silent)
+    if (silent || request.address != 0)
         return {};
     const DataBytes &d = request.data;
     const uint8_t n = request.length;
     switch (request.command) {
     case 20:
-        return {message(20, {image.version[0], image.version[1], image.version[2]})};
+        return {SimController::reply(20, {image.version[0], image.version[1], image.version[2]})};
     case 70:
         if (n < 1)
             return {};
         if (d[0] == 0) {
             if (n >= 3)
                 image.usb = d[2];
-            return {message(70, {0, 1, image.usb})};
+            return {SimController::reply(70, {0, 1, image.usb})};
         }
         if (d[0] == 1) {
             if (n >= 3)
                 image.baud = d[1];
-            return {message(70, {1, image.baud, 1})};
+            return {SimController::reply(70, {1, image.baud, 1})};
         }
         return {};
     case 71:
@@ -70,9 +58,9 @@ QList<SimKrn::Message> SimKrn::handle(const Message &request)
             image.extended = d[2];
             image.enforce = d[3];
         }
-        return {message(71, {1, image.bus, image.extended, image.enforce})};
+        return {SimController::reply(71, {1, image.bus, image.extended, image.enforce})};
     case 72:
-        return {message(72, {image.probeKind, uint8_t(image.probeAddress & 0x7F), uint8_t(image.probeAddress >> 7)})};
+        return {SimController::reply(72, {image.probeKind, uint8_t(image.probeAddress & 0x7F), uint8_t(image.probeAddress >> 7)})};
     case 73: {
         if (n < 1 || d[0] > 1)
             return {};
@@ -81,7 +69,7 @@ QList<SimKrn::Message> SimKrn::handle(const Message &request)
             set.dcc = uint16_t(d[2] * 128 + d[1]);
             set.pin = d[3];
         }
-        return {message(73, {d[0], uint8_t(set.dcc & 0x7F), uint8_t(set.dcc >> 7), set.pin})};
+        return {SimController::reply(73, {d[0], uint8_t(set.dcc & 0x7F), uint8_t(set.dcc >> 7), set.pin})};
     }
     case 74: {
         if (n < 1 || d[0] > 1)
@@ -94,7 +82,7 @@ QList<SimKrn::Message> SimKrn::handle(const Message &request)
             set.map = ((uint32_t(d[4]) * 64 + d[5]) * 64 + d[6]) * 64 + d[7];
         }
         const uint32_t m = set.map;
-        return {message(74, {d[0], set.krv, set.method, set.relays, uint8_t((m >> 18) & 63), uint8_t((m >> 12) & 63),
+        return {SimController::reply(74, {d[0], set.krv, set.method, set.relays, uint8_t((m >> 18) & 63), uint8_t((m >> 12) & 63),
                              uint8_t((m >> 6) & 63), uint8_t(m & 63)})};
     }
     case 75:
@@ -103,19 +91,19 @@ QList<SimKrn::Message> SimKrn::handle(const Message &request)
         if (d[0] == 1 && hasSuppress()) {
             if (n >= 2)
                 image.suppress = d[1];
-            return {message(75, {1, image.suppress})};
+            return {SimController::reply(75, {1, image.suppress})};
         }
         if (d[0] == 2 && hasRcn213()) {
             if (n >= 2)
                 image.rcn = d[1];
-            return {message(75, {2, image.rcn})};
+            return {SimController::reply(75, {2, image.rcn})};
         }
         return {};
     case 99:
         if (n != 1 || d[0] != kConfirm)
             return {};
         image = factoryImage_;
-        return {message(99, {kConfirm})};
+        return {SimController::reply(99, {kConfirm})};
     default:
         return {};
     }
@@ -126,9 +114,9 @@ QByteArray SimKrn::feed(const QByteArray &bytesFromProgram)
     QByteArray out;
     for (char c : bytesFromProgram) {
         const auto frame = receiver_.push(static_cast<uint8_t>(c));
-        if (!frame || frame->Address != 0)
+        if (!frame)
             continue;
-        Message request{frame->Command, frame->Length, {}};
+        Message request{frame->Address, frame->Command, frame->Length, {}};
         // Only the bytes that came count; the receiver keeps older ones beyond the length.
         for (int i = 0; i < frame->Length && i < 8; ++i)
             request.data[i] = frame->Data[i];

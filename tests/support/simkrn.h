@@ -2,6 +2,7 @@
 
 #include "link/direct.h"
 #include "link/messages.h"
+#include "simcontroller.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,13 +20,8 @@
 class SimKrn
 {
 public:
-    struct Message
-    {
-        uint8_t command = 0;
-        uint8_t length = 0;
-        DataBytes data{};
-        friend bool operator==(const Message &, const Message &) = default;
-    };
+    // A device message; the KRN's address is 0.
+    using Message = SimController::Message;
 
     struct ControlSetImage
     {
@@ -69,8 +65,6 @@ public:
     QList<Message> handle(const Message &request);
     // Byte level: bytes the program wrote, the reply frames' bytes.
     QByteArray feed(const QByteArray &bytesFromProgram);
-
-    static Message message(uint8_t command, std::initializer_list<uint8_t> data);
 
 private:
     Image factoryImage_;
