@@ -1,11 +1,13 @@
 #include "app/windowmain.h"
 
 #include "ui/windowflags.h"
+#include "ui/appservices.h"
 #include "ui/canvas.h"
 #include "ui/controltable.h"
 #include "app/mainmenubar.h"
 #include "app/orvanel.h"
 #include "ui/pictures.h"
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "app/windowlog.h"
@@ -15,11 +17,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -42,7 +46,6 @@ const ControlTable::Row kControls[] = {
     {Kind::TextField, MEMBER(textQBRA), 158, 42, 38, 22, "1", Centre | Hidden, -1, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(updownQBRA), 198, 42, 13, 23, "", Hidden, -1, 0, 0, 0, 0},
     {Kind::Timer, MEMBER(timerDevListUpdate), 0, 0, 0, 0, nullptr, Started, -1, 500, 0, 0, 0},
-    {Kind::Timer, MEMBER(timerValtorResponse), 0, 0, 0, 0, nullptr, SingleShot, -1, 100, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonOpenKRV), 300, 42, 150, 22, "Open KRV Window", Hidden, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonOpenKRN), 525, 42, 150, 22, "Open KRN Window", Hidden, -1, 0, 0, 0, 0},
     {Kind::Canvas, MEMBER(canvasLang), 431, 14, 27, 18, nullptr, 0, -1, 0, 0, 0, 0},
@@ -66,7 +69,12 @@ windowMain *windowMain::instance()
 
 windowMain::windowMain(std::unique_ptr<SerialPort> port, QWidget *parent)
     : QMainWindow(parent, kFixedWindowFlags)
-    , port_(std::move(port))
+    , link_(std::make_unique<DeviceLink>(std::move(port), static_cast<DeviceLink::Settings &>(*this)))
+    , ConnectionStatus(link_->ConnectionStatus)
+    , inKRVmessage(link_->inKRVmessage)
+    , bus(link_->bus)
+    , inKRVchecksum(link_->inKRVchecksum)
+    , inKRVstate(link_->inKRVstate)
 {
     theMain = this;
     setObjectName(QStringLiteral("windowMain"));
@@ -88,16 +96,25 @@ windowMain::~windowMain()
 {
     if (theMain == this)
         theMain = nullptr;
-    if (port_)
-        port_->disconnect(this);
+    // The device windows talk to the link, which goes with this window.
+    delete KRNwindow.data();
+    for (auto &window : KRVwindow)
+        delete window.data();
+    link_->disconnect(this);
 }
 
 void windowMain::buildControls()
 {
-    port_->setObjectName(QStringLiteral("serialComm"));
-    serialComm = port_.get();
-    connect(serialComm, &SerialPort::dataReceived, this, &windowMain::serialComm_DataReceived);
-    connect(serialComm, &SerialPort::deviceLost, this, &windowMain::serialComm_DeviceLost);
+    serialComm = link_->port();
+    serialComm->setObjectName(QStringLiteral("serialComm"));
+    timerValtorResponse = link_->replyTimer();
+    connect(link_.get(), &DeviceLink::messageReceived, this, &windowMain::DispatchMessage);
+    connect(link_.get(), &DeviceLink::logLine, this, &windowMain::LogText);
+    connect(link_.get(), &DeviceLink::sendRefused, this, [] { AppServices::instance().beep(); });
+    connect(link_.get(), &DeviceLink::beforeTransmit, this, &windowMain::UpdateClearToSend);
+    connect(link_.get(), &DeviceLink::noResponse, this, &windowMain::busNoResponse);
+    connect(link_.get(), &DeviceLink::disconnectSignalled, this, &windowMain::SignalDisconnect);
+    connect(link_.get(), &DeviceLink::deviceLost, this, &windowMain::serialComm_DeviceLost);
 
     ControlTable::build(this, centralWidget(), kControls);
 
@@ -111,7 +128,6 @@ void windowMain::buildControls()
     connect(updownQBRA, &UpDown::down, this, &windowMain::updownQBRA_Down);
     connect(updownQBRA, &UpDown::up, this, &windowMain::updownQBRA_Up);
     connect(timerDevListUpdate, &QTimer::timeout, this, &windowMain::timerDevListUpdate_Action);
-    connect(timerValtorResponse, &QTimer::timeout, this, &windowMain::timerValtorResponse_Action);
     connect(buttonOpenKRV, &QPushButton::clicked, this, &windowMain::buttonOpenKRV_Action);
     connect(buttonOpenKRN, &QPushButton::clicked, this, &windowMain::buttonOpenKRN_Action);
     canvasLang->setBackdrop(Flag_UK());
@@ -141,6 +157,11 @@ QPoint windowMain::deviceWindowPosition() const
 void windowMain::Event_Open()
 {
     setContentHeight(kStandardHeight);
+    // Top-left of the free screen area, set before the first show: the log window
+    // beside it and a controller window below it then fit on a small screen, and
+    // a window manager that centres new windows leaves it there.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft());
 }
 
 void windowMain::Event_Close()
@@ -198,13 +219,7 @@ bool windowMain::canvasLang_MouseDown(int, int)
 
 void windowMain::SetLanguage(const QString &language)
 {
-    QString column;
-    if (language == QLatin1String("DE"))
-        column = QStringLiteral("DE");
-    else if (language == QLatin1String("NL"))
-        column = QStringLiteral("NL");
-    else
-        column = QStringLiteral("EN");
+    const QString column = languageColumn(language);
 
     labelSerialPort->setText(mainText("labelSerialPort", column));
     buttonOpenKRV->setText(mainText("buttonOpenKRV", column));

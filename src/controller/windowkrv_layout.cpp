@@ -44,7 +44,6 @@ const ControlTable::Row kControls[] = {
     {Kind::Label, MEMBER(labelTarget), 166, 294, 38, 20, "Target", 0, -1, 0, 0, 0, 0},
     {Kind::TextField, MEMBER(txtPosition), 224, 324, 25, 22, "--", ReadOnly | Centre, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelPosition), 165, 324, 51, 20, "Position", 0, -1, 0, 0, 0, 0},
-    {Kind::Timer, MEMBER(timerKRVresponse), 0, 0, 0, 0, nullptr, 0, -1, 450, 0, 0, 0},
     {Kind::Timer, MEMBER(timerTestSensors), 0, 0, 0, 0, nullptr, 0, -1, 250, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonTestSensors), 11, 414, 94, 22, "Sensor Test", 0, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelPolarity), 103, 354, 101, 20, "Bridge Polarity", Right, -1, 0, 0, 0, 0},

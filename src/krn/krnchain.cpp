@@ -9,11 +9,6 @@ namespace {
 
 const QString kTable = QStringLiteral("krn");
 
-bool isKnownLanguage(const QString &language)
-{
-    return language == QLatin1String("EN") || isDutch(language) || isGerman(language);
-}
-
 std::optional<QString> noticeText(const QString &key, const QString &language)
 {
     if (!isKnownLanguage(language))

@@ -127,7 +127,7 @@ windowKRN::windowKRN(DevicePort *port, QWidget *parent)
 void windowKRN::SetLanguage(const QString &language)
 {
     Language = language;
-    if (language == QLatin1String("EN") || isDutch(language) || isGerman(language)) {
+    if (isKnownLanguage(language)) {
         auto text = [&](const char *key) { return Texts::get(kTable, QLatin1String(key), language); };
         buttonFactoryReset->setText(text("buttonFactoryReset"));
         buttonProbeDCC->setText(text("buttonProbeDCC"));
