@@ -350,6 +350,11 @@ void windowKRN::checkRCN213_Action(int index)
 
 void windowKRN::timerKRNresponse_Action()
 {
+    // The answer may be here already, unread behind a box: wait on.
+    if (port_ && port_->replyWaiting(0)) {
+        timerKRNresponse->arm();
+        return;
+    }
     AppServices::instance().messageBox(this, krnNoResponseText(Language));
 }
 

@@ -275,7 +275,7 @@ private slots:
         rig->connectLink();
         window->buttonOpenKRN_Action();
         QVERIFY(window->KRNwindow);
-        window->KRNwindow->timerKRNresponse->start();
+        window->KRNwindow->timerKRNresponse->arm();
         emit port->deviceLost();
         QVERIFY(!window->KRNwindow->timerKRNresponse->isActive());
         QCOMPARE(services->boxes.size(), 1);

@@ -378,6 +378,21 @@ private slots:
         QCOMPARE(rig.services.boxes.size(), 1);
     }
 
+    // A reply held unread by the link (a box open in an earlier reply) is no
+    // silence: the watchdog waits on and shows nothing.
+    void heldReplyIsNoSilence()
+    {
+        KrnRig rig(SimKrn::factory(1, 0, 8));
+        windowKRN &w = *rig.window;
+        rig.deliver = false;
+        w.buttonRead->click();
+        rig.port.waiting = true;
+        w.timerKRNresponse->stop();
+        w.timerKRNresponse_Action();
+        QVERIFY(rig.services.boxes.isEmpty());
+        QVERIFY(w.timerKRNresponse->isActive());
+    }
+
     void readDuringWriteTurnsTheRestIntoReads()
     {
         KrnRig rig(SimKrn::factory(1, 0, 4));
