@@ -140,18 +140,15 @@ KRxStep KRxSetup::recordPosition(qint64 motorStatus, const QString &language)
         return step;
     // The button's state is that of the last reply; a second press before the
     // next one must not record the same angle again.
-    if (!recordRange(motorStatus).enabled.value_or(false)) {
+    const bool firstSideFull =
+        KRxInstelFase == KRxFaseOneSide && (KRxInstelAfrit < 0 || KRxInstelAfrit >= kSideRows);
+    if (!recordRange(motorStatus).enabled.value_or(false) || firstSideFull) {
         step.beep = true;
         return step;
     }
     step.redraw = true;
     switch (KRxInstelFase) {
     case KRxFaseOneSide:
-        if (KRxInstelAfrit < 0 || KRxInstelAfrit >= kSideRows) {
-            step.beep = true;
-            step.redraw = false;
-            break;
-        }
         if (KRxZeroPoint == -1) {
             KRxZeroPoint = KRxAngle;
             KRxMaximumAngle = KRxAngle + 8142;
