@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/krxsetup.h"
 #include "link/messages.h"
 
 #include <QPixmap>
@@ -79,25 +80,11 @@ public:
     qint64 IconAngle = 0;
     qint64 ExchangeParam = 0;
     bool AdvancedSettings = false;
-    std::array<std::array<qint64, 3>, 49> AfrittenTabel{};
-    std::array<qint64, 25> AfrittenInitialisatie{};
-    std::array<qint64, 4> AfrittenBackup{};
-    qint64 KRxInstelAfrit = 0;
-    qint64 KRxZeroPoint = 0;
-    qint64 KRxMinimumAngle = 0;
-    qint64 KRxMaximumAngle = 0;
-    qint64 KRxAfrit = 0;
-    qint64 KRxAngle = 0;
-    qint64 KRxAngleSetup = 0;
-    qint64 KRxAGC = 0;
-    qint64 KRxAGClow = 0;
-    qint64 KRxAGChigh = 0;
-    qint64 KRxSavingPosition = 0;
-    qint64 KRxSavingPositionsLeft = 0;
-    qint64 KRxReadingPosition = 0;
+    // The track-position setup: its phase, tables, pair and transfer chains.
+    KRxSetup KRx;
 
     // The setup phase: KRxInstelFase() reads it, KRxInstelFase(phase) enters it.
-    qint64 KRxInstelFase() const { return KRxInstelFaseValue_; }
+    qint64 KRxInstelFase() const { return KRx.KRxInstelFase; }
     void KRxInstelFase(qint64 phase);
 
     // ---- Controls on the window, in the order they are created ----
@@ -381,5 +368,8 @@ private:
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();
 
-    qint64 KRxInstelFaseValue_ = KRxFaseIdle;
+    // Does what a setup operation asks and shows the setup's controls.
+    void ApplyKRxStep(const KRxStep &step);
+    void ShowKRxControls();
+
 };
