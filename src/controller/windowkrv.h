@@ -4,6 +4,9 @@
 #include "controller/krxsetup.h"
 #include "link/messages.h"
 
+class DevicePort;
+class ReplyWatchdog;
+
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -48,7 +51,8 @@ class windowKRV : public QWidget
 {
     Q_OBJECT
 public:
-    explicit windowKRV(QWidget *parent = nullptr);
+    // `port` is the link the window talks through; without one nothing is sent.
+    explicit windowKRV(DevicePort *port = nullptr, QWidget *parent = nullptr);
     ~windowKRV() override;
 
     // The small label's font size; shrunk further where its text would not fit.
@@ -99,7 +103,7 @@ public:
     QLabel *labelTarget = nullptr;
     QLineEdit *txtPosition = nullptr;
     QLabel *labelPosition = nullptr;
-    QTimer *timerKRVresponse = nullptr;
+    QTimer *timerKRVresponse = nullptr; // the reply watchdog's timer
     QTimer *timerTestSensors = nullptr;
     QPushButton *buttonTestSensors = nullptr;
     QLabel *labelPolarity = nullptr;
@@ -350,6 +354,10 @@ public:
     void ProcessSettingsReply(uint8_t command, uint8_t length, const DataBytes &data);
     void ProcessPositionReply(uint8_t command, uint8_t length, const DataBytes &data);
 
+signals:
+    // The window is closing; whoever holds it drops its entry.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -372,4 +380,6 @@ private:
     void ApplyKRxStep(const KRxStep &step);
     void ShowKRxControls();
 
+    DevicePort *port_ = nullptr;
+    ReplyWatchdog *replyWatchdog_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 class FakeSerialPort;
+class RecordingPort;
 
 // A scripted controller for tests. It answers each request as the test says:
 // a code may have replies for its next requests (answerOnce, used first, in
@@ -72,9 +73,14 @@ public:
     // kept in `pending` until flush() (Manual) or handed back at once (Immediate).
     enum class Delivery { Manual, Immediate };
     void attach(FakeSerialPort &port, Delivery delivery = Delivery::Manual);
+    // Message level: sits behind a recording port; every message sent is
+    // handled, and the replies wait in `pendingMessages` until flush() hands
+    // each to `deliver` (a device window's message entry).
+    void attach(RecordingPort &port, std::function<void(const Message &)> deliver);
     // Delivers what is pending to the attached port; returns whether there was any.
     bool flush();
     QByteArray pending;
+    QList<Message> pendingMessages;
 
     // Every request received, in order.
     QList<Message> requests;
@@ -86,4 +92,5 @@ private:
     std::vector<Responder> responders_;
     DirectReceiver receiver_;
     FakeSerialPort *port_ = nullptr;
+    std::function<void(const Message &)> deliver_;
 };
