@@ -1,5 +1,5 @@
-// The settings sliders and the track-position setup. Bound by the layout;
-// what they do comes with the settings and setup work.
+// The settings sliders. Bound by the layout; what they do comes with the
+// settings work.
 #include "controller/windowkrv.h"
 
 void windowKRV::DisplaySliderValues() {}
