@@ -7,6 +7,8 @@
 #include "simangle.h"
 #include "ui/texts.h"
 
+#include <QRandomGenerator>
+
 using namespace KRxTrack;
 
 Q_DECLARE_METATYPE(KRVMessage)
@@ -852,6 +854,53 @@ private slots:
         QVERIFY(s.controls.saveTrack);
         s.recordPosition(0, EN);
         QCOMPARE(s.AfrittenTabel[28][colAngle], qint64(8702));
+    }
+
+    // ---- Outside input ----
+
+    void anyRepliesAndPressesKeepRequestsAndTablesSound()
+    {
+        // A fixed seed: the same run every time, over every phase and operation.
+        QRandomGenerator random(12);
+        KRxSetup s;
+        for (int i = 0; i < 20000; ++i) {
+            DataBytes d{};
+            for (uint8_t &b : d)
+                b = static_cast<uint8_t>(random.bounded(256));
+            const auto length = static_cast<uint8_t>(random.bounded(9));
+            const qint64 motor = random.bounded(5);
+            KRxStep step;
+            switch (random.bounded(20)) {
+            case 0: step = s.startSetup(true, EN); break;
+            case 1: step = s.cancelSetup(EN); break;
+            case 2: step = s.deleteLast(); break;
+            case 3: step = s.otherSide(EN); break;
+            case 4: step = s.positionReply(length, d, EN); break;
+            case 5: step = s.savedReply(EN); break;
+            case 6: step = s.erasedReply(length, d, EN); break;
+            case 7: step = s.writeAll(EN); break;
+            case 8: step = s.readAll(EN); break;
+            case 9: step = s.pairUp(EN); break;
+            case 10: step = s.pairDown(EN); break;
+            case 11: step = s.pairState(EN); break;
+            case 12: step = s.greenSide(); break;
+            case 13: step = s.redSide(); break;
+            case 14: step = s.updatePair(EN); break;
+            case 15: step = s.enterPhase(random.bounded(5), EN); break;
+            case 16: step = s.recordPosition(motor, EN); break;
+            default: step = s.angleReply(length, d, motor); break;
+            }
+            for (const KRVMessage &m : step.send) {
+                for (uint8_t b : m.Data)
+                    QVERIFY2(b < 0x80, qPrintable(QStringLiteral("request %1 at step %2").arg(m.Command).arg(i)));
+                if (m.Command == 31 || m.Command == 38)
+                    QVERIFY(m.Data[0] >= 1 && m.Data[0] <= 48);
+            }
+            QVERIFY(s.KRxAngle >= 0 && s.KRxAngle < kTurn);
+            QVERIFY(s.KRxAfrit >= 0 && s.KRxAfrit <= 24);
+            for (int r = 0; r < kRows; ++r)
+                QVERIFY(s.AfrittenTabel[r][colAngle] >= 0 && s.AfrittenTabel[r][colAngle] < kTurn);
+        }
     }
 
     // ---- A whole setup against the simulated sensor ----
