@@ -43,7 +43,6 @@ windowKRV::~windowKRV() = default;
 void windowKRV::Reset()
 {
     static_cast<windowKRVProperties &>(*this) = windowKRVProperties{};
-    KRxInstelFaseValue_ = KRxFaseIdle;
     startControls_.restore();
     setWindowTitle(kTitle);
 }

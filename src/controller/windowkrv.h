@@ -2,6 +2,7 @@
 
 #include "controller/krvmessage.h"
 #include "controller/turntablecache.h"
+#include "controller/krxsetup.h"
 #include "link/messages.h"
 #include "ui/widgetstates.h"
 
@@ -75,22 +76,8 @@ struct windowKRVProperties
     qint64 IconAngle = 0;
     qint64 ExchangeParam = 0;
     bool AdvancedSettings = false;
-    std::array<std::array<qint64, 3>, 49> AfrittenTabel{};
-    std::array<qint64, 25> AfrittenInitialisatie{};
-    std::array<qint64, 4> AfrittenBackup{};
-    qint64 KRxInstelAfrit = 0;
-    qint64 KRxZeroPoint = 0;
-    qint64 KRxMinimumAngle = 0;
-    qint64 KRxMaximumAngle = 0;
-    qint64 KRxAfrit = 0;
-    qint64 KRxAngle = 0;
-    qint64 KRxAngleSetup = 0;
-    qint64 KRxAGC = 0;
-    qint64 KRxAGClow = 0;
-    qint64 KRxAGChigh = 0;
-    qint64 KRxSavingPosition = 0;
-    qint64 KRxSavingPositionsLeft = 0;
-    qint64 KRxReadingPosition = 0;
+    // The track-position setup: its phase, tables, pair and transfer chains.
+    KRxSetup KRx;
 
     friend bool operator==(const windowKRVProperties &, const windowKRVProperties &) = default;
 };
@@ -110,7 +97,7 @@ public:
     static constexpr int kSmallLabelPixels = 12;
 
     // The setup phase: KRxInstelFase() reads it, KRxInstelFase(phase) enters it.
-    qint64 KRxInstelFase() const { return KRxInstelFaseValue_; }
+    qint64 KRxInstelFase() const { return KRx.KRxInstelFase; }
     void KRxInstelFase(qint64 phase);
 
     // Back to the state of a freshly made window at the same address, without
@@ -404,9 +391,12 @@ private:
     // The link holds a message unread, while an earlier one is handled.
     bool ReplyHeldByLink() const;
 
+    // Does what a setup operation asks and shows the setup's controls.
+    void ApplyKRxStep(const KRxStep &step);
+    void ShowKRxControls();
+
     DevicePort *port_ = nullptr;
     ReplyWatchdog *replyWatchdog_ = nullptr;
     WidgetStates startControls_;
-    qint64 KRxInstelFaseValue_ = KRxFaseIdle;
     TurntableCache canvasDSPicture_;
 };

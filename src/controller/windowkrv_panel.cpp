@@ -159,12 +159,12 @@ void windowKRV::canvasDS_Paint(QPainter &g)
         s.sensorActive[i] = SensorActive[i];
     s.motorStatus = Motor_Status;
     s.iconAngle = IconAngle;
-    s.sensorAngle = KRxAngle;
-    s.zeroPoint = KRxZeroPoint;
+    s.sensorAngle = KRx.KRxAngle;
+    s.zeroPoint = KRx.KRxZeroPoint;
     for (size_t j = 0; j < s.recorded.size(); ++j)
-        s.recorded[j] = AfrittenInitialisatie[j];
+        s.recorded[j] = KRx.AfrittenInitialisatie[j];
     for (size_t r = 0; r < s.table.size(); ++r)
-        s.table[r] = {AfrittenTabel[r][0], AfrittenTabel[r][1]};
+        s.table[r] = {KRx.AfrittenTabel[r][0], KRx.AfrittenTabel[r][1]};
     canvasDSPicture_.draw(g, s, TurntablePictures::fromResources());
 }
 

@@ -84,30 +84,6 @@ void windowKRV::timerKRVresponse_Action()
     AppServices::instance().messageBox(this, KRVNoResponseText(Language));
 }
 
-void windowKRV::KRxGoToPosition(qint64 angle, qint64 direction)
-{
-    SendKRVMessage(buildKRVGoToAngle(angle, direction));
-}
-
-void windowKRV::KRxReadPosition(qint64 track)
-{
-    timerTestSensors->stop();
-    SendKRVMessage(buildKRVReadPosition(track));
-    timerTestSensors->setSingleShot(false);
-    timerTestSensors->start();
-}
-
-void windowKRV::KRxSavePosition(qint64 track)
-{
-    if (track < 1 || track > 48)
-        return;
-    timerTestSensors->stop();
-    const auto &row = AfrittenTabel[static_cast<size_t>(track - 1)];
-    SendKRVMessage(buildKRVSavePosition(track, row[0], row[1]));
-    timerTestSensors->setSingleShot(false);
-    timerTestSensors->start();
-}
-
 // ---- Connection ----
 
 void windowKRV::ApplyConnectionCaptions(bool on)

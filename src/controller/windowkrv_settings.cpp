@@ -1,26 +1,16 @@
-// The settings sliders and the track-position setup. Bound by the layout;
-// what they do comes with the settings and setup work.
+// The settings sliders. Bound by the layout; what they do comes with the
+// settings work.
 #include "controller/windowkrv.h"
-
-void windowKRV::KRxInstelFase(qint64 phase)
-{
-    KRxInstelFaseValue_ = phase;
-}
 
 void windowKRV::DisplaySliderValues() {}
 void windowKRV::CalcAccDelay() {}
-void windowKRV::CalcTracks() {}
-void windowKRV::KRxToonAfrit() {}
-void windowKRV::KRxStartSetup() {}
 
 void windowKRV::ProcessSettingsReply(uint8_t, uint8_t, const DataBytes &) {}
-void windowKRV::ProcessPositionReply(uint8_t, uint8_t, const DataBytes &) {}
 
 void windowKRV::buttonReadValues_Action() {}
 void windowKRV::buttonWriteValues_Action() {}
 void windowKRV::buttonCalibrate_Action() {}
 void windowKRV::buttonResetValues_Action() {}
-void windowKRV::buttonKRxErase_Action() {}
 void windowKRV::check6Manual_Action() {}
 void windowKRV::sliderMinSpeed_ValueChanged() {}
 void windowKRV::sliderMaxSpeed_ValueChanged() {}
@@ -42,19 +32,3 @@ void windowKRV::slider6PIDKp_ValueChanged() {}
 void windowKRV::slider6PIDKi_ValueChanged() {}
 void windowKRV::sliderAutoPolarity_ValueChanged() {}
 void windowKRV::sliderRelayHold_ValueChanged() {}
-bool windowKRV::buttonKRxRotate_MouseDown(buttonKRxRotateClass *, int, int) { return true; }
-bool windowKRV::buttonKRxRotate_MouseUp(buttonKRxRotateClass *, int, int) { return true; }
-void windowKRV::buttonKRxSetup_Action() {}
-void windowKRV::buttonKRxRestart_Action() {}
-void windowKRV::buttonKRxCancelSetup_Action() {}
-void windowKRV::buttonKRxSaveTrack_Action() {}
-void windowKRV::buttonKRxDeleteLast_Action() {}
-void windowKRV::buttonKRxReverse_Action() {}
-void windowKRV::ButtonKRxReadAll_Action() {}
-void windowKRV::buttonKRxWriteAll_Action() {}
-void windowKRV::buttonKRxUpdate_Action() {}
-void windowKRV::buttonKRxState_Action() {}
-void windowKRV::buttonKRxRed_Action() {}
-void windowKRV::buttonKRxGreen_Action() {}
-void windowKRV::updownKRxAfrit_Up() {}
-void windowKRV::updownKRxAfrit_Down() {}

@@ -631,8 +631,8 @@ private slots:
     {
         connectedWindow();
         windowKRV *w = krv();
-        w->AfrittenTabel[24][0] = 300;
-        w->AfrittenTabel[24][1] = 1;
+        w->KRx.AfrittenTabel[24][0] = 300;
+        w->KRx.AfrittenTabel[24][1] = 1;
         w->KRxSavePosition(25);
         QCOMPARE(port->takeWritten(), req(38, {25, 2, 44, 1}));
         QVERIFY(w->timerTestSensors->isActive());

@@ -51,7 +51,14 @@ QList<SimController::Message> SimController::handle(const Message &request)
         return {};
     QList<Message> out;
     auto once = once_.find(request.command);
-    if (once != once_.end() && !once->second.empty()) {
+    std::optional<QList<Message>> answered;
+    if (once == once_.end() || once->second.empty())
+        for (const Responder &responder : responders_)
+            if (!answered)
+                answered = responder(request);
+    if (answered) {
+        out = *answered;
+    } else if (once != once_.end() && !once->second.empty()) {
         out = once->second.front();
         once->second.pop_front();
     } else if (auto standing = standing_.find(request.command); standing != standing_.end()) {

@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 class FakeSerialPort;
 class RecordingPort;
@@ -45,6 +47,12 @@ public:
     // Forgets every script.
     void clearScripts();
 
+    // A simulated part of the controller (the angle sensor, say) that answers
+    // the requests it knows, after a one-time script and before a standing one;
+    // nothing lets the scripts answer.
+    using Responder = std::function<std::optional<QList<Message>>(const Message &request)>;
+    void addResponder(Responder responder) { responders_.push_back(std::move(responder)); }
+
     // A controller that completes the handshake of the given firmware: version,
     // sensor type (firmware 6), start acknowledged, status (motor stopped at
     // `position`), and a disconnect confirmed. The settings requests get no
@@ -81,6 +89,7 @@ private:
     uint8_t address_;
     std::map<uint8_t, QList<Message>> standing_;
     std::map<uint8_t, std::deque<QList<Message>>> once_;
+    std::vector<Responder> responders_;
     DirectReceiver receiver_;
     FakeSerialPort *port_ = nullptr;
     std::function<void(const Message &)> deliver_;
