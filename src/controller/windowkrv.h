@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/krvsettings.h"
 #include "link/messages.h"
 
 #include <QPixmap>
@@ -20,6 +21,9 @@ class QTimer;
 class QToolButton;
 class Canvas;
 class UpDown;
+struct KRVExchangeState;
+struct KRVExchangeResult;
+enum class KRVCaution;
 
 // One jog button of the track-position setup. Its index carries the jog:
 // index mod 4 is the speed step 1..3, index div 4 the direction. The index is
@@ -79,6 +83,8 @@ public:
     qint64 IconAngle = 0;
     qint64 ExchangeParam = 0;
     bool AdvancedSettings = false;
+    // The controller's settings; the twenty sliders only show them.
+    KRVSettings Settings;
     std::array<std::array<qint64, 3>, 49> AfrittenTabel{};
     std::array<qint64, 25> AfrittenInitialisatie{};
     std::array<qint64, 4> AfrittenBackup{};
@@ -382,4 +388,13 @@ private:
     void SignalMainDisconnect();
 
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
+
+    // Settings: the one way values reach the sliders and their fields.
+    void ShowSetting(const KRVSettingRow &row);
+    void StoreSettings(const KRVSettings &values);
+    void SettingMoved(QSlider *slider);
+    KRVExchangeState SettingsExchangeState() const;
+    void ApplyExchange(const KRVExchangeResult &result);
+    // A caution dialog in the application's language; true to go on.
+    bool Caution(KRVCaution caution);
 };
