@@ -107,6 +107,22 @@ class TestKrvSettingsWindow : public QObject
 private slots:
     void init() { App().Language = QStringLiteral("EN"); }
 
+    // The window's sliders are laid out with the settings table's ranges,
+    // start values and page steps, and the open event shows the start values.
+    void slidersMatchTheSettingsTable()
+    {
+        windowKRV w;
+        for (const KRVSettingRow &row : KRVSettingRows()) {
+            const auto *slider = w.findChild<QSlider *>(QLatin1String(row.slider));
+            QVERIFY2(slider, row.slider);
+            QCOMPARE(slider->minimum(), row.minimum);
+            QCOMPARE(slider->maximum(), row.maximum);
+            QCOMPARE(slider->value(), row.start);
+            QCOMPARE(slider->pageStep(), row.pageStep);
+            QCOMPARE(w.findChild<QLineEdit *>(QLatin1String(row.valueField))->text(), row.text(row.start));
+        }
+    }
+
     void chains_data()
     {
         QTest::addColumn<QList<int>>("firmware"); // major, minor, build, sensor type
