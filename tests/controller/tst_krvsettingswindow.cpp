@@ -5,7 +5,6 @@
 #include "testmain.h"
 
 #include "controller/krvexchange.h"
-#include "link/direct.h"
 #include "simsettings.h"
 #include "tst_panelrig.h"
 
@@ -273,7 +272,7 @@ private slots:
         DataBytes bytes{};
         for (int i = 0; i < data.size(); ++i)
             bytes[size_t(i)] = uint8_t(data[i]);
-        rig.port->receive(DirectFrame::build(1, uint8_t(command), uint8_t(data.size()), bytes));
+        rig.w->ProcessInmessage(uint8_t(command), uint8_t(data.size()), bytes);
         rig.deliver();
         QCOMPARE(rig.takeSettingsRequests(), QStringList());
         QCOMPARE(rig.w->ExchangeParam, qint64(step));
@@ -430,7 +429,7 @@ private slots:
         rig.w->buttonReadValues->click();
         QCOMPARE(rig.w->ExchangeParam, qint64(KRVExchange::ExchangeReadBasic));
         QCOMPARE(rig.services.boxes, QStringList{"There is no connection with this KRV"});
-        QCOMPARE(rig.port->takeWritten(), QByteArray());
+        QVERIFY(rig.sim.requests.isEmpty());
     }
 
     // Screenshots of both settings pages, for the eye; only when asked for.
