@@ -31,12 +31,15 @@ bool Orvanel::_ShowLog_Action()
 {
     LogMessages = true;
     windowLog *log = windowLog::instance();
+    // Placed before it is shown: a new window's frame is not known until the
+    // window manager has framed it, and a move in between would put the title
+    // bar where the frame's top should be.
+    if (windowMain *main = windowMain::instance())
+        log->move(main->x() + main->frameGeometry().width() + 5, main->y());
     // Shown means in front: a minimised log comes back up.
     log->setWindowState(log->windowState() & ~Qt::WindowMinimized);
     log->show();
     log->raise();
-    if (windowMain *main = windowMain::instance())
-        log->move(main->x() + main->frameGeometry().width() + 5, main->y());
     return true;
 }
 

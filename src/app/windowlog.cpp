@@ -16,10 +16,8 @@ QPointer<windowLog> theLog;
 
 windowLog *windowLog::instance()
 {
-    if (!theLog) {
+    if (!theLog)
         theLog = new windowLog;
-        theLog->show();
-    }
     return theLog;
 }
 

@@ -12,7 +12,7 @@ class windowLog : public QWidget
 {
     Q_OBJECT
 public:
-    // The open log window, created (and shown) when none is open.
+    // The open log window, created (not yet shown) when none is open.
     static windowLog *instance();
     // The open log window, or nullptr.
     static windowLog *existing();

@@ -15,12 +15,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -259,6 +261,11 @@ QPoint windowMain::deviceWindowPosition() const
 void windowMain::Event_Open()
 {
     setContentHeight(kStandardHeight);
+    // Top-left of the free screen area, set before the first show: the log window
+    // beside it and a controller window below it then fit on a small screen, and
+    // a window manager that centres new windows leaves it there.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft());
 }
 
 void windowMain::Event_Close()

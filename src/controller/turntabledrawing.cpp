@@ -75,8 +75,10 @@ void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntablePict
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(112.0 + 109.0 * std::sin(target), 112.0 - 109.0 * std::cos(target), 16.0, 16.0));
 
+    // 9 canvas pixels, not points: the number offsets fit a glyph about 9 px high,
+    // and a point size would grow with the screen's dpi and run into the neighbours.
     QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.0);
+    font.setPixelSize(9);
     p.setFont(font);
     for (qint64 i = 1; i <= positions; ++i) {
         const qint64 state = s.sensorActive[static_cast<size_t>(i - 1)];

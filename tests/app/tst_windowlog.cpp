@@ -59,6 +59,27 @@ private slots:
         QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
     }
 
+    // A window manager frames a window when it is shown: placed only afterwards,
+    // its title bar would land where the frame's top belongs.
+    void newLogIsPlacedBeforeItIsShown()
+    {
+        struct ShowWatch : QObject
+        {
+            QPoint placeAtShow{-1, -1};
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && qobject_cast<windowLog *>(watched))
+                    placeAtShow = static_cast<QWidget *>(watched)->pos();
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        windowLog *log = openLog();
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.placeAtShow, QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
+        QCOMPARE(log->pos(), watch.placeAtShow);
+    }
+
     void appendAddsTextExactlyAsGiven()
     {
         windowLog *log = openLog();

@@ -7,10 +7,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 class WindowMainLayoutTest : public MainWindowTest
@@ -39,6 +41,14 @@ private slots:
         QVERIFY(window->ModeBasic);
         QCOMPARE(window->QBRAaddress, uint8_t(1));
         QCOMPARE(window->ConnectionStatus, int64_t(0));
+    }
+
+    // Placed, not left to the window manager: at the top-left of the free screen
+    // area there is room for the log window beside it and a controller window below.
+    void firstPlaceIsTopLeftOfTheFreeScreenArea()
+    {
+        QVERIFY(window->testAttribute(Qt::WA_Moved));
+        QCOMPARE(window->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }
 
     void controlsAtTheirPlaces_data()

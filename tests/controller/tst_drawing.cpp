@@ -149,6 +149,39 @@ QPointF numberAnchor(int i, int maxSensor)
     return {115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)};
 }
 
+enum class Lean { Red, Green, Blue };
+
+// Pixels within 11 px of `centre` that the eye takes for ink of one colour:
+// antialiased pixels count once the ink covers at least 40 % of them.
+QList<QPoint> inkAround(const QImage &image, QPointF centre, Lean lean)
+{
+    QList<QPoint> pixels;
+    for (int y = int(centre.y()) - 11; y <= int(centre.y()) + 11; ++y)
+        for (int x = int(centre.x()) - 11; x <= int(centre.x()) + 11; ++x) {
+            if (!image.valid(x, y) || std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > 11.0)
+                continue;
+            const QRgb p = image.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            // Over the F0F0F0 background the channels the ink lacks fall with its cover.
+            const int lacking = lean == Lean::Red ? std::max(g, b) : lean == Lean::Green ? std::max(r, b) : std::max(r, g);
+            const int own = lean == Lean::Red ? r : lean == Lean::Green ? g : b;
+            if (lacking <= 144 && own - lacking > 30)
+                pixels << QPoint(x, y);
+        }
+    return pixels;
+}
+
+// Clear pixels between the nearest two of the sets, along a row or a column;
+// -1 when they share a pixel.
+int gapBetween(const QList<QPoint> &a, const QList<QPoint> &b)
+{
+    int nearest = std::numeric_limits<int>::max();
+    for (const QPoint &p : a)
+        for (const QPoint &q : b)
+            nearest = std::min(nearest, std::max(std::abs(p.x() - q.x()), std::abs(p.y() - q.y())));
+    return nearest - 1;
+}
+
 bool anyDarkerThanBackgroundIn(const QImage &image, const QRect &box)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
@@ -353,6 +386,57 @@ private slots:
         QCOMPARE(inksOfText(image, numberAnchor(5, maxSensor)), QList<Ink>{ink});
         QCOMPARE(inksOfText(image, numberAnchor(6, maxSensor)), QList<Ink>{Ink::Black});
         QCOMPARE(inksOfText(image, numberAnchor(4, maxSensor)), QList<Ink>{Ink::Black});
+    }
+
+    // The numbers must stay readable: no two neighbours touch, and the target
+    // ring runs clear of the digits it circles, whichever number it circles.
+    void numbersStandApart_data() { numbersAllRoundInBlack_data(); }
+    void numbersStandApart()
+    {
+        QFETCH(int, maxSensor);
+        TurntableSnapshot s;
+        s.maxSensor = maxSensor;
+        for (int i = 1; i <= maxSensor; ++i)
+            s.sensorActive[static_cast<size_t>(i - 1)] = i % 2 ? 2 : 1; // red and green in turn
+        const QImage image = render(s, TurntablePictures{});
+        for (int i = 1; i <= maxSensor; ++i) {
+            const int next = i % maxSensor + 1;
+            const QList<QPoint> number = inkAround(image, trackPoint(i, maxSensor, 109), i % 2 ? Lean::Red : Lean::Green);
+            const QList<QPoint> neighbour =
+                inkAround(image, trackPoint(next, maxSensor, 109), next % 2 ? Lean::Red : Lean::Green);
+            QVERIFY2(number.size() > 10 && neighbour.size() > 10, qPrintable(QStringLiteral("number %1").arg(i)));
+            const int gap = gapBetween(number, neighbour);
+            QVERIFY2(gap >= 1, qPrintable(QStringLiteral("numbers %1 and %2: gap %3").arg(i).arg(next).arg(gap)));
+        }
+    }
+
+    void targetRingClearOfItsNumber_data() { numbersStandApart_data(); }
+    void targetRingClearOfItsNumber()
+    {
+        QFETCH(int, maxSensor);
+        for (int target = 1; target <= maxSensor; ++target) {
+            TurntableSnapshot s;
+            s.maxSensor = maxSensor;
+            s.target = target;
+            s.sensorActive[static_cast<size_t>(target - 1)] = 2;
+            const QImage image = render(s, TurntablePictures{});
+            const QPointF centre = trackPoint(target, maxSensor, 109);
+            const auto radius = [&centre](QPoint p) { return std::hypot(p.x() + 0.5 - centre.x(), p.y() + 0.5 - centre.y()); };
+            const QList<QPoint> ring = inkAround(image, centre, Lean::Blue);
+            const QList<QPoint> digits = inkAround(image, centre, Lean::Red);
+            QVERIFY(ring.size() > 20 && digits.size() > 10);
+            // Every digit lies nearer the ring's centre than the ring's own inner edge.
+            double outermostDigit = 0.0, innermostRing = 100.0;
+            for (QPoint p : digits)
+                outermostDigit = std::max(outermostDigit, radius(p));
+            for (QPoint p : ring)
+                innermostRing = std::min(innermostRing, radius(p));
+            QVERIFY2(outermostDigit < innermostRing,
+                     qPrintable(QStringLiteral("target %1: digits reach %2 px out, the ring starts at %3 px")
+                                    .arg(target)
+                                    .arg(outermostDigit, 0, 'f', 2)
+                                    .arg(innermostRing, 0, 'f', 2)));
+        }
     }
 
     void cellsPastTheTrackCountAreNotRead()

@@ -1,5 +1,6 @@
 // The handshake once over a pseudo-terminal with the real serial port: the
-// simulated controller on the device side, answering as the real one would.
+// simulated controller on the device side, answering as the real one would and
+// from a thread of its own, whatever the program's event loop is busy with.
 #include "testmain.h"
 
 #include "app/windowmain.h"
@@ -21,11 +22,11 @@ private slots:
     {
         App().Language = QStringLiteral("EN");
         RecordingServices services;
+        SimController sim(1); // outlives the device thread that feeds it
+        sim.scriptHandshake(6, 3, 1, 4, 12);
         PtyDevice device;
         QVERIFY(device.isValid());
-        SimController sim(1);
-        sim.scriptHandshake(6, 3, 1, 4, 12);
-        device.onReceive = [&](const QByteArray &bytes) { device.write(sim.feed(bytes)); };
+        device.answerFromThread([&sim](const QByteArray &bytes) { return sim.feed(bytes); });
 
         windowMain main(device.createPort());
         main.show();
@@ -40,16 +41,19 @@ private slots:
         QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connConnected));
         QCOMPARE(krv->textSystemVersion->text(), QStringLiteral("6.03 Build 1"));
         QCOMPARE(krv->textSensorType->text(), QStringLiteral("KRx"));
-        QList<uint8_t> codes;
-        for (const auto &r : sim.requests)
-            codes << r.command;
+        const QList<uint8_t> codes = device.locked([&sim] {
+            QList<uint8_t> codes;
+            for (const auto &r : sim.requests)
+                codes << r.command;
+            return codes;
+        });
         QCOMPARE(codes, (QList<uint8_t>{20, 26, 1, 61, 3}));
         QCOMPARE(services.boxes, QStringList());
 
         main.buttonConnect_Action(); // asks window 1 to end in order
         QTRY_COMPARE_WITH_TIMEOUT(main.ConnectionStatus, windowMain::linkDisconnected, 3000);
         QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connOff));
-        QCOMPARE(sim.requests.last().command, uint8_t(2));
+        QCOMPARE(device.locked([&sim] { return sim.requests.last().command; }), uint8_t(2));
         QCOMPARE(services.boxes, QStringList());
         delete krv.data();
     }

@@ -5,7 +5,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +64,12 @@ void PtyDevice::drain()
 
 bool PtyDevice::write(const QByteArray &bytes)
 {
+    const std::lock_guard<std::mutex> lock(deviceMutex_);
+    return writeUnlocked(bytes);
+}
+
+bool PtyDevice::writeUnlocked(const QByteArray &bytes)
+{
     if (master_ < 0)
         return false;
     qsizetype done = 0;
@@ -95,8 +103,42 @@ QByteArray PtyDevice::waitForBytes(int count, int timeoutMs)
     return readAvailable();
 }
 
+void PtyDevice::answerFromThread(std::function<QByteArray(const QByteArray &)> answer)
+{
+    if (master_ < 0 || answering_.joinable())
+        return;
+    notifier_.reset(); // the thread reads the master side from now on
+    answering_ = std::thread([this, answer = std::move(answer)] {
+        char buffer[512];
+        while (!stop_) {
+            pollfd fd{master_, POLLIN, 0};
+            // The timeout only bounds how long a stop waits.
+            const int ready = ::poll(&fd, 1, 20);
+            const ssize_t n = ready > 0 && (fd.revents & POLLIN) ? ::read(master_, buffer, sizeof buffer) : 0;
+            if (n <= 0) {
+                if (ready > 0) // a hang-up or an error, not data: do not spin on it
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            const std::lock_guard<std::mutex> lock(deviceMutex_);
+            const QByteArray reply = answer(QByteArray(buffer, n));
+            if (!reply.isEmpty())
+                writeUnlocked(reply);
+        }
+    });
+}
+
+void PtyDevice::stopAnswering()
+{
+    if (!answering_.joinable())
+        return;
+    stop_ = true;
+    answering_.join();
+}
+
 void PtyDevice::closeMaster()
 {
+    stopAnswering();
     notifier_.reset();
     if (master_ >= 0) {
         ::close(master_);

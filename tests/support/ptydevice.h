@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -35,6 +38,21 @@ public:
     // bytes go to it instead of being kept for readAvailable/waitForBytes.
     std::function<void(const QByteArray &)> onReceive;
 
+    // Plays the device from a thread of its own: every chunk the program writes
+    // goes to `answer`, and what it returns goes back at once. A real device
+    // answers while the program is busy (painting a window for the first time,
+    // or short of processor time); one answering from the program's own event
+    // loop would answer late and trip the program's reply watchdogs. While it
+    // runs, the test reaches the simulated device's state only inside locked().
+    void answerFromThread(std::function<QByteArray(const QByteArray &)> answer);
+
+    template <typename F>
+    auto locked(F &&f)
+    {
+        const std::lock_guard<std::mutex> lock(deviceMutex_);
+        return f();
+    }
+
     // Closes the device side: the program's port sees its device gone.
     void closeMaster();
 
@@ -43,10 +61,15 @@ public:
 
 private:
     void drain();
+    bool writeUnlocked(const QByteArray &bytes);
+    void stopAnswering();
 
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;
     QByteArray received_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::mutex deviceMutex_;
+    std::atomic<bool> stop_{false};
+    std::thread answering_;
 };
