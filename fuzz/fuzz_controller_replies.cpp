@@ -1,8 +1,10 @@
 // Random reply messages into a controller window's dispatcher, in every
-// connection state: no message may crash the window or break its invariants.
+// connection state: no message may crash the window or break its invariants,
+// and every request a reply causes must be a well-formed message.
 #include "ui/appservices.h"
 #include "app/orvanel.h"
 #include "controller/windowkrv.h"
+#include "link/deviceport.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -46,13 +48,35 @@ void check(bool ok)
         std::abort();
 }
 
+// Checks every request on its way out: to the window's own address, a command
+// and data bytes of seven bits, at most eight data bytes.
+class CheckingPort final : public DevicePort
+{
+public:
+    uint8_t address = 1;
+
+    bool mainLinkConnected() const override { return true; }
+    void SendKRVmessage(uint8_t to, uint8_t command, uint8_t length, const DataBytes &data) override
+    {
+        check(to == address);
+        check(command < 0x80);
+        check(length <= 8);
+        for (uint8_t i = 0; i < length; ++i)
+            check(data[i] < 0x80);
+    }
+    void SignalDisconnect(uint8_t from) override { check(from == address); }
+    bool replyWaiting(uint8_t) const override { return false; }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
-    windowKRV window;
-    window.SetAddress(static_cast<uint8_t>(size > 0 ? (data[0] & 7) | 1 : 1));
+    CheckingPort port;
+    windowKRV window(&port);
+    port.address = static_cast<uint8_t>(size > 0 ? (data[0] & 7) | 1 : 1);
+    window.SetAddress(port.address);
     window.SetLanguage(size > 0 && (data[0] & 0x10) ? QStringLiteral("NL") : QStringLiteral("EN"));
     window.ConnectionStatus = size > 0 ? (data[0] >> 5) & 3 : 0;
     if (size > 0 && (data[0] & 0x08))

@@ -1,11 +1,13 @@
 #include "app/windowmain.h"
 
-#include "ui/fieldcolours.h"
 #include "ui/windowflags.h"
+#include "ui/appservices.h"
 #include "ui/canvas.h"
+#include "ui/controltable.h"
 #include "app/mainmenubar.h"
 #include "app/orvanel.h"
 #include "ui/pictures.h"
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "app/windowlog.h"
@@ -20,7 +22,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -29,39 +30,30 @@ namespace {
 
 windowMain *theMain = nullptr;
 
-enum class Kind { PushButton, Label, Popup, TextField, UpDownArrows, CheckBox, Serial, Timer, CanvasKind };
+using ControlTable::Kind;
+using enum ControlTable::Flag;
 
-// One row per control, in creation order; the tab order follows the rows that
-// take the focus.
-struct ControlRow
-{
-    const char *name;
-    Kind kind;
-    QRect place;
-    const char *text;
-    bool visible;
-    bool enabled;
+#define MEMBER(m) CONTROL_MEMBER(windowMain, m)
+
+const ControlTable::Row kControls[] = {
+    {Kind::PushButton, MEMBER(buttonConnect), 300, 12, 108, 22, "Connect", Disabled, -1, 0, 0, 0, 0},
+    {Kind::Label, MEMBER(labelSerialPort), 7, 13, 78, 22, "Serial Port", Right, -1, 0, 0, 0, 0},
+    {Kind::Popup, MEMBER(popupDevices), 95, 12, 192, 22, "", 0, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRVaddress), 458, 42, 19, 22, "1", Centre | ReadOnly | Hidden, -1, 0, 0, 0, 0},
+    {Kind::UpDown, MEMBER(updownKRVaddress), 480, 42, 13, 23, "", Hidden, -1, 0, 0, 0, 0},
+    {Kind::CheckBox, MEMBER(checkQBRA), 95, 43, 58, 20, "QBRA", Hidden, -1, 0, 0, 0, 0},
+    {Kind::CheckBox, MEMBER(checkValtor), 215, 43, 74, 20, "Valtor", Hidden, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textQBRA), 158, 42, 38, 22, "1", Centre | Hidden, -1, 0, 0, 0, 0},
+    {Kind::UpDown, MEMBER(updownQBRA), 198, 42, 13, 23, "", Hidden, -1, 0, 0, 0, 0},
+    {Kind::Timer, MEMBER(timerDevListUpdate), 0, 0, 0, 0, nullptr, Started, -1, 500, 0, 0, 0},
+    {Kind::PushButton, MEMBER(buttonOpenKRV), 300, 42, 150, 22, "Open KRV Window", Hidden, -1, 0, 0, 0, 0},
+    {Kind::PushButton, MEMBER(buttonOpenKRN), 525, 42, 150, 22, "Open KRN Window", Hidden, -1, 0, 0, 0, 0},
+    {Kind::Canvas, MEMBER(canvasLang), 431, 14, 27, 18, nullptr, 0, -1, 0, 0, 0, 0},
+    {Kind::Canvas, MEMBER(canvasHOLK), 473, 10, 200, 25, nullptr, 0, -1, 0, 0, 0, 0},
+    {Kind::Label, MEMBER(labelNoCTS), 473, 10, 200, 27, "Not Clear to Send!", Centre | RedText | Hidden, -1, 0, 0, 0, 0},
 };
 
-const ControlRow kControls[] = {
-    {"buttonConnect", Kind::PushButton, {300, 12, 108, 22}, "Connect", true, false},
-    {"labelSerialPort", Kind::Label, {7, 13, 78, 22}, "Serial Port", true, true},
-    {"popupDevices", Kind::Popup, {95, 12, 192, 22}, "", true, true},
-    {"textKRVaddress", Kind::TextField, {458, 42, 19, 22}, "1", false, true},
-    {"updownKRVaddress", Kind::UpDownArrows, {480, 42, 13, 23}, "", false, true},
-    {"checkQBRA", Kind::CheckBox, {95, 43, 58, 20}, "QBRA", false, true},
-    {"checkValtor", Kind::CheckBox, {215, 43, 74, 20}, "Valtor", false, true},
-    {"textQBRA", Kind::TextField, {158, 42, 38, 22}, "1", false, true},
-    {"updownQBRA", Kind::UpDownArrows, {198, 42, 13, 23}, "", false, true},
-    {"serialComm", Kind::Serial, {}, "", false, true},
-    {"timerDevListUpdate", Kind::Timer, {}, "", false, true},
-    {"timerValtorResponse", Kind::Timer, {}, "", false, true},
-    {"buttonOpenKRV", Kind::PushButton, {300, 42, 150, 22}, "Open KRV Window", false, true},
-    {"buttonOpenKRN", Kind::PushButton, {525, 42, 150, 22}, "Open KRN Window", false, true},
-    {"canvasLang", Kind::CanvasKind, {431, 14, 27, 18}, "", true, true},
-    {"canvasHOLK", Kind::CanvasKind, {473, 10, 200, 25}, "", true, true},
-    {"labelNoCTS", Kind::Label, {473, 10, 200, 27}, "Not Clear to Send!", false, true},
-};
+#undef MEMBER
 
 QString mainText(const char *key, const QString &language)
 {
@@ -77,7 +69,12 @@ windowMain *windowMain::instance()
 
 windowMain::windowMain(std::unique_ptr<SerialPort> port, QWidget *parent)
     : QMainWindow(parent, kFixedWindowFlags)
-    , port_(std::move(port))
+    , link_(std::make_unique<DeviceLink>(std::move(port), static_cast<DeviceLink::Settings &>(*this)))
+    , ConnectionStatus(link_->ConnectionStatus)
+    , inKRVmessage(link_->inKRVmessage)
+    , bus(link_->bus)
+    , inKRVchecksum(link_->inKRVchecksum)
+    , inKRVstate(link_->inKRVstate)
 {
     theMain = this;
     setObjectName(QStringLiteral("windowMain"));
@@ -99,144 +96,43 @@ windowMain::~windowMain()
 {
     if (theMain == this)
         theMain = nullptr;
-    if (port_)
-        port_->disconnect(this);
+    // The device windows talk to the link, which goes with this window.
+    delete KRNwindow.data();
+    for (auto &window : KRVwindow)
+        delete window.data();
+    link_->disconnect(this);
 }
 
 void windowMain::buildControls()
 {
-    QWidget *content = centralWidget();
-    QWidget *previousFocus = nullptr;
+    serialComm = link_->port();
+    serialComm->setObjectName(QStringLiteral("serialComm"));
+    timerValtorResponse = link_->replyTimer();
+    connect(link_.get(), &DeviceLink::messageReceived, this, &windowMain::DispatchMessage);
+    connect(link_.get(), &DeviceLink::logLine, this, &windowMain::LogText);
+    connect(link_.get(), &DeviceLink::sendRefused, this, [] { AppServices::instance().beep(); });
+    connect(link_.get(), &DeviceLink::beforeTransmit, this, &windowMain::UpdateClearToSend);
+    connect(link_.get(), &DeviceLink::noResponse, this, &windowMain::busNoResponse);
+    connect(link_.get(), &DeviceLink::disconnectSignalled, this, &windowMain::SignalDisconnect);
+    connect(link_.get(), &DeviceLink::deviceLost, this, &windowMain::serialComm_DeviceLost);
 
-    for (const ControlRow &row : kControls) {
-        const QString name = QString::fromLatin1(row.name);
-        const QString text = QString::fromUtf8(row.text);
-        QWidget *widget = nullptr;
+    ControlTable::build(this, centralWidget(), kControls);
 
-        switch (row.kind) {
-        case Kind::PushButton: {
-            auto *button = new QPushButton(text, content);
-            button->setAutoDefault(false);
-            widget = button;
-            break;
-        }
-        case Kind::Label: {
-            auto *label = new QLabel(text, content);
-            label->setTextInteractionFlags(Qt::NoTextInteraction);
-            widget = label;
-            break;
-        }
-        case Kind::Popup:
-            widget = new QComboBox(content);
-            break;
-        case Kind::TextField: {
-            auto *field = new QLineEdit(text, content);
-            field->setAlignment(Qt::AlignCenter);
-            field->setFrame(true);
-            setWhiteFieldColours(field);
-            widget = field;
-            break;
-        }
-        case Kind::UpDownArrows:
-            widget = new UpDown(content);
-            break;
-        case Kind::CheckBox:
-            widget = new QCheckBox(text, content);
-            break;
-        case Kind::CanvasKind:
-            widget = new Canvas(content);
-            break;
-        case Kind::Serial:
-            port_->setObjectName(name);
-            serialComm = port_.get();
-            connect(serialComm, &SerialPort::dataReceived, this, &windowMain::serialComm_DataReceived);
-            connect(serialComm, &SerialPort::deviceLost, this, &windowMain::serialComm_DeviceLost);
-            continue;
-        case Kind::Timer: {
-            auto *timer = new QTimer(this);
-            timer->setObjectName(name);
-            if (name == QLatin1String("timerDevListUpdate")) {
-                timerDevListUpdate = timer;
-                timer->setInterval(500);
-                timer->setSingleShot(false);
-                connect(timer, &QTimer::timeout, this, &windowMain::timerDevListUpdate_Action);
-                timer->start();
-            } else {
-                timerValtorResponse = timer;
-                timer->setInterval(100);
-                timer->setSingleShot(true);
-                connect(timer, &QTimer::timeout, this, &windowMain::timerValtorResponse_Action);
-            }
-            continue;
-        }
-        }
-
-        widget->setObjectName(name);
-        widget->setGeometry(row.place);
-        widget->setVisible(row.visible);
-        widget->setEnabled(row.enabled);
-        if (widget->focusPolicy() != Qt::NoFocus && row.kind != Kind::Label) {
-            if (previousFocus)
-                QWidget::setTabOrder(previousFocus, widget);
-            previousFocus = widget;
-        }
-
-        // Settings of this control, then its handlers.
-        if (name == QLatin1String("buttonConnect")) {
-            buttonConnect = static_cast<QPushButton *>(widget);
-            connect(buttonConnect, &QPushButton::clicked, this, &windowMain::buttonConnect_Action);
-        } else if (name == QLatin1String("labelSerialPort")) {
-            labelSerialPort = static_cast<QLabel *>(widget);
-            labelSerialPort->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            QPalette palette = labelSerialPort->palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            labelSerialPort->setPalette(palette);
-        } else if (name == QLatin1String("popupDevices")) {
-            popupDevices = static_cast<QComboBox *>(widget);
-            connect(popupDevices, &QComboBox::currentIndexChanged, this, &windowMain::popupDevices_Change);
-        } else if (name == QLatin1String("textKRVaddress")) {
-            textKRVaddress = static_cast<QLineEdit *>(widget);
-            textKRVaddress->setReadOnly(true);
-        } else if (name == QLatin1String("updownKRVaddress")) {
-            updownKRVaddress = static_cast<UpDown *>(widget);
-            connect(updownKRVaddress, &UpDown::down, this, &windowMain::updownKRVaddress_Down);
-            connect(updownKRVaddress, &UpDown::up, this, &windowMain::updownKRVaddress_Up);
-        } else if (name == QLatin1String("checkQBRA")) {
-            checkQBRA = static_cast<QCheckBox *>(widget);
-            connect(checkQBRA, &QCheckBox::toggled, this, &windowMain::checkQBRA_Action);
-        } else if (name == QLatin1String("checkValtor")) {
-            checkValtor = static_cast<QCheckBox *>(widget);
-            connect(checkValtor, &QCheckBox::toggled, this, &windowMain::checkValtor_Action);
-        } else if (name == QLatin1String("textQBRA")) {
-            textQBRA = static_cast<QLineEdit *>(widget);
-            textQBRA->installEventFilter(this);
-        } else if (name == QLatin1String("updownQBRA")) {
-            updownQBRA = static_cast<UpDown *>(widget);
-            connect(updownQBRA, &UpDown::down, this, &windowMain::updownQBRA_Down);
-            connect(updownQBRA, &UpDown::up, this, &windowMain::updownQBRA_Up);
-        } else if (name == QLatin1String("buttonOpenKRV")) {
-            buttonOpenKRV = static_cast<QPushButton *>(widget);
-            connect(buttonOpenKRV, &QPushButton::clicked, this, &windowMain::buttonOpenKRV_Action);
-        } else if (name == QLatin1String("buttonOpenKRN")) {
-            buttonOpenKRN = static_cast<QPushButton *>(widget);
-            connect(buttonOpenKRN, &QPushButton::clicked, this, &windowMain::buttonOpenKRN_Action);
-        } else if (name == QLatin1String("canvasLang")) {
-            canvasLang = static_cast<Canvas *>(widget);
-            canvasLang->setBackdrop(Flag_UK());
-            connect(canvasLang, &Canvas::mouseDown, this,
-                    [this](int x, int y) { canvasLang_MouseDown(x, y); });
-        } else if (name == QLatin1String("canvasHOLK")) {
-            canvasHOLK = static_cast<Canvas *>(widget);
-            canvasHOLK->setBackdrop(HOLKwide200());
-        } else if (name == QLatin1String("labelNoCTS")) {
-            labelNoCTS = static_cast<QLabel *>(widget);
-            labelNoCTS->setAlignment(Qt::AlignCenter);
-            labelNoCTS->setTextInteractionFlags(Qt::NoTextInteraction);
-            QPalette palette = labelNoCTS->palette();
-            palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-            labelNoCTS->setPalette(palette);
-        }
-    }
+    connect(buttonConnect, &QPushButton::clicked, this, &windowMain::buttonConnect_Action);
+    connect(popupDevices, &QComboBox::currentIndexChanged, this, &windowMain::popupDevices_Change);
+    connect(updownKRVaddress, &UpDown::down, this, &windowMain::updownKRVaddress_Down);
+    connect(updownKRVaddress, &UpDown::up, this, &windowMain::updownKRVaddress_Up);
+    connect(checkQBRA, &QCheckBox::toggled, this, &windowMain::checkQBRA_Action);
+    connect(checkValtor, &QCheckBox::toggled, this, &windowMain::checkValtor_Action);
+    textQBRA->installEventFilter(this);
+    connect(updownQBRA, &UpDown::down, this, &windowMain::updownQBRA_Down);
+    connect(updownQBRA, &UpDown::up, this, &windowMain::updownQBRA_Up);
+    connect(timerDevListUpdate, &QTimer::timeout, this, &windowMain::timerDevListUpdate_Action);
+    connect(buttonOpenKRV, &QPushButton::clicked, this, &windowMain::buttonOpenKRV_Action);
+    connect(buttonOpenKRN, &QPushButton::clicked, this, &windowMain::buttonOpenKRN_Action);
+    canvasLang->setBackdrop(Flag_UK());
+    connect(canvasLang, &Canvas::mouseDown, this, [this](int x, int y) { canvasLang_MouseDown(x, y); });
+    canvasHOLK->setBackdrop(HOLKwide200());
 }
 
 int windowMain::contentHeight() const
@@ -323,13 +219,7 @@ bool windowMain::canvasLang_MouseDown(int, int)
 
 void windowMain::SetLanguage(const QString &language)
 {
-    QString column;
-    if (language == QLatin1String("DE"))
-        column = QStringLiteral("DE");
-    else if (language == QLatin1String("NL"))
-        column = QStringLiteral("NL");
-    else
-        column = QStringLiteral("EN");
+    const QString column = languageColumn(language);
 
     labelSerialPort->setText(mainText("labelSerialPort", column));
     buttonOpenKRV->setText(mainText("buttonOpenKRV", column));

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "controller/windowkrv.h"
-#include "krn/windowkrn.h"
 #include "link/buslink.h"
-#include "link/deviceport.h"
+#include "link/devicelink.h"
 #include "link/messages.h"
 #include "link/serialport.h"
 
@@ -22,19 +20,22 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class UpDown;
+class windowKRN;
+class windowKRV;
 
 // The main window: serial device list, connect button, link options and
 // addresses, the buttons that open device windows, the language flag and the
-// logo with the clear-to-send warning. It owns the serial connection and all
-// transport state. One instance for the program's run.
-class windowMain : public QMainWindow, public DevicePort, private BusLink::Host
+// logo with the clear-to-send warning. The link itself is a DeviceLink; the
+// window's link handlers and transport state forward to it. One instance for
+// the program's run.
+class windowMain : public QMainWindow, private DeviceLink::Settings
 {
     Q_OBJECT
 public:
     // Link states of ConnectionStatus.
-    static constexpr int64_t linkDisconnected = 0;
-    static constexpr int64_t linkConnecting = 1; // bus link waiting for its first reply
-    static constexpr int64_t linkConnected = 2;
+    static constexpr int64_t linkDisconnected = DeviceLink::linkDisconnected;
+    static constexpr int64_t linkConnecting = DeviceLink::linkConnecting;
+    static constexpr int64_t linkConnected = DeviceLink::linkConnected;
 
     static constexpr int kWidth = 688;
     static constexpr int kStandardHeight = 47;
@@ -47,19 +48,26 @@ public:
     // The single main window, or nullptr while there is none.
     static windowMain *instance();
 
-    // ---- Transport state ----
-    int64_t ConnectionStatus = 0;
+    // The serial link; device windows talk to it as their DevicePort.
+    DeviceLink &link() { return *link_; }
+
+private:
+    std::unique_ptr<DeviceLink> link_;
+
+public:
+    // ---- Transport state, held by the link ----
+    int64_t &ConnectionStatus;
+    structKRVmessage &inKRVmessage;
+    // The bus links' transport: the outgoing ring, both frame buffers, the
+    // toggle bit and the poll state.
+    BusLink &bus;
+    uint8_t &inKRVchecksum;
+    uint8_t &inKRVstate;
     uint8_t QBRAaddress = 1;
     uint8_t QBRAeXtended = 0;
-    structKRVmessage inKRVmessage{};
     std::array<QPointer<windowKRV>, 8> KRVwindow{}; // index 0 never used
     QPointer<windowKRN> KRNwindow;
     bool ModeBasic = true;
-    // The bus links' transport: the outgoing ring, both frame buffers, the
-    // toggle bit and the poll state.
-    BusLink bus{*this};
-    uint8_t inKRVchecksum = 0;
-    uint8_t inKRVstate = 0;
 
     // ---- Controls (objectName = member name) ----
     QPushButton *buttonConnect = nullptr;
@@ -92,17 +100,17 @@ public:
 
     // ---- Direct link, dispatch, link state ----
     // The one way a device message is sent (address 0 the KRN, 1..7 controllers).
-    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override;
+    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
     void serialComm_DataReceived();
     // Feeds one received byte to the direct receiver.
     void ReceiveDirectByte(uint8_t byte);
     // Logs inKRVmessage and hands it to the window of its address.
     void ProcessKRVmessage();
+    // Hands a received message to the open window of its address.
+    void DispatchMessage(const structKRVmessage &message);
     void buttonConnect_Action();
     void Disconnect();
-    void SignalDisconnect(uint8_t address) override;
-    bool mainLinkConnected() const override { return ConnectionStatus == linkConnected; }
-    bool replyWaiting(uint8_t) const override { return false; }
+    void SignalDisconnect(uint8_t address);
     void timerDevListUpdate_Action();
     void popupDevices_Change();
     // Updates the clear-to-send indicator from the port's line.
@@ -129,7 +137,9 @@ public:
     void ReceiveValtorByte(uint8_t byte);
     void QueueMessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
     // The board address of the frames, from QBRAaddress and QBRAeXtended.
-    BoardAddress boardAddress() const;
+    BoardAddress boardAddress() const override;
+    // The link the check boxes choose now.
+    LinkKind linkKind() const override;
 
     // ---- Modes and link options (windowmain_options.cpp) ----
     void AdvancedMode();
@@ -160,26 +170,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the bus transport needs of the window (windowmain_bus.cpp).
-    void busWrite(uint8_t byte) override;
-    void busBeforeTransmit() override;
-    void busStartReplyTimer() override;
-    void busStopReplyTimer() override;
-    int busLinkStatus() const override;
-    void busFirstReply(BusMode mode) override;
-    void busProcessReply(BusMode mode) override;
-    void busRetransmitting(BusMode name, int count) override;
-    void busNoResponse(BusMode name) override;
+    bool logging() const override;
+    // The link gave up on a silent board: the box, then Disconnect.
+    void busNoResponse(BusMode name);
+    // A device window made here, placed and told its language.
+    windowKRV *MakeController(int address);
     // Applies a board address field result to the field and the properties.
     void SetBoardAddress(const QString &text, BoardAddress board);
 
     void buildControls();
     // The open-failure beep and box, in the application's language.
     void ShowOpenFailure();
-    bool ConnectBus();
-    bool ConnectDirect();
+    // Opens the link the check boxes choose; the controls follow.
+    bool ConnectLink();
 
-    std::unique_ptr<SerialPort> port_;
-    bool inDataReceived_ = false;
     bool everShown_ = false;
 };

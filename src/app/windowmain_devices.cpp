@@ -8,26 +8,37 @@
 
 #include <QLineEdit>
 
-void windowMain::buttonOpenKRV_Action()
+windowKRV *windowMain::MakeController(int address)
 {
-    const auto n = static_cast<int>(NumberField::value(textKRVaddress->text()));
-    if (n < 1 || n > 7)
-        return;
-    if (!KRVwindow[n]) {
-        auto *window = new windowKRV;
-        KRVwindow[n] = window;
-        window->SetAddress(static_cast<uint8_t>(n));
+    if (!KRVwindow[address]) {
+        auto *window = new windowKRV(link_.get());
+        KRVwindow[address] = window;
+        // Only the window's own entry: one that already holds a newer window stays.
+        connect(window, &windowKRV::closed, this, [this, window, address] {
+            if (KRVwindow[address] == window)
+                KRVwindow[address] = nullptr;
+        });
+        window->SetAddress(static_cast<uint8_t>(address));
         window->SetLanguage(App().Language);
         window->move(deviceWindowPosition());
     }
-    KRVwindow[n]->Show();
-    KRVwindow[n]->SetWorkingMode(true);
+    return KRVwindow[address];
+}
+
+void windowMain::buttonOpenKRV_Action()
+{
+    const auto n = NumberField::whole(textKRVaddress->text(), 0, 8);
+    if (n < 1 || n > 7)
+        return;
+    windowKRV *window = MakeController(static_cast<int>(n));
+    window->Show();
+    window->SetWorkingMode(true);
 }
 
 void windowMain::buttonOpenKRN_Action()
 {
     if (!KRNwindow) {
-        auto *window = new windowKRN(this);
+        auto *window = new windowKRN(link_.get());
         KRNwindow = window;
         connect(window, &windowKRN::closed, this, [this, window] {
             if (KRNwindow == window)
@@ -44,14 +55,8 @@ void windowMain::buttonOpenKRN_Action()
 
 void windowMain::OpenStandardController()
 {
-    if (!KRVwindow[1]) {
-        auto *window = new windowKRV;
-        KRVwindow[1] = window;
-        window->SetAddress(1);
-        window->SetLanguage(App().Language);
-        window->move(deviceWindowPosition());
-    }
-    KRVwindow[1]->Show();
-    KRVwindow[1]->SetWorkingMode(false);
-    KRVwindow[1]->Connect();
+    windowKRV *window = MakeController(1);
+    window->Show();
+    window->SetWorkingMode(false);
+    window->Connect();
 }

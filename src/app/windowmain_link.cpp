@@ -5,6 +5,7 @@
 #include "ui/appservices.h"
 #include "ui/canvas.h"
 #include "app/orvanel.h"
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "app/windowlog.h"
@@ -28,8 +29,7 @@ namespace {
 void setConnectCaption(QPushButton *button, bool connected)
 {
     const QString &language = App().Language;
-    if (language == QLatin1String("EN") || language == QLatin1String("NL")
-        || language == QLatin1String("DE"))
+    if (isKnownLanguage(language))
         button->setText(Texts::get(QStringLiteral("main"),
                                    connected ? QStringLiteral("disconnect") : QStringLiteral("connect"),
                                    language));
@@ -59,75 +59,34 @@ void windowMain::UpdateClearToSend()
 
 void windowMain::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
 {
-    if (ConnectionStatus <= linkDisconnected) {
-        AppServices::instance().beep();
-        return;
-    }
-    // No frame has more than eight data bytes; such a message is not sent at all.
-    if (length > DirectFrame::kMaxLength)
-        return;
-    if (App().LogMessages)
-        LogText(MessageLog::messageLine(MessageLog::Direction::Sent, address, command, length, data));
-    if (checkQBRA->isChecked()) {
-        QueueMessage(address, command, length, data);
-        return;
-    }
-    UpdateClearToSend();
-    inKRVstate = DirectReceive::kIdle;
-    const QByteArray frame = DirectFrame::build(address, command, length, data);
-    // One write call per byte, as the devices have always been fed.
-    for (char byte : frame)
-        serialComm->write(QByteArray(1, byte));
+    link_->SendKRVmessage(address, command, length, data);
 }
 
 void windowMain::serialComm_DataReceived()
 {
-    // A message box raised while a message is handled runs the event loop; the
-    // loop below picks up whatever arrives meanwhile, so never start a second one.
-    if (inDataReceived_)
-        return;
-    inDataReceived_ = true;
-    QPointer<windowMain> self(this);
-    // A dispatch can close the port (a device window ending the link).
-    while (serialComm->isOpen() && serialComm->bytesAvailable() > 0) {
-        const QByteArray one = serialComm->read(1);
-        if (one.isEmpty())
-            break;
-        const auto byte = static_cast<uint8_t>(one.at(0));
-        if (checkValtor->isChecked())
-            ReceiveValtorByte(byte);
-        else if (checkQBRA->isChecked())
-            ReceiveQBRAByte(byte);
-        else
-            ReceiveDirectByte(byte);
-        if (!self)
-            return;
-    }
-    inDataReceived_ = false;
+    link_->dataReceived();
 }
 
 void windowMain::ReceiveDirectByte(uint8_t byte)
 {
-    if (DirectReceive::feed(byte, inKRVstate, inKRVchecksum, inKRVmessage))
-        ProcessKRVmessage();
+    link_->receiveDirectByte(byte);
 }
 
 void windowMain::ProcessKRVmessage()
 {
-    if (App().LogMessages)
-        LogText(MessageLog::messageLine(MessageLog::Direction::Received, inKRVmessage.Address,
-                                        inKRVmessage.Command, inKRVmessage.Length, inKRVmessage.Data));
-    const DataBytes data = inKRVmessage.Data;
-    const uint8_t address = inKRVmessage.Address & 7;
-    const uint8_t command = inKRVmessage.Command;
-    const uint8_t length = inKRVmessage.Length;
+    link_->processMessage();
+}
+
+void windowMain::DispatchMessage(const structKRVmessage &message)
+{
+    const uint8_t address = message.Address & 7;
     if (address == 0 && KRNwindow) {
-        KRNwindow->ProcessInMessage(command, length, data);
-        emit messageHandedOn(address, command, length, data);
+        KRNwindow->ProcessInMessage(message.Command, message.Length, message.Data);
+        emit messageHandedOn(address, message.Command, message.Length, message.Data);
     }
     if (address > 0 && KRVwindow[address]) {
-        KRVwindow[address]->ProcessInmessage(command, length, data);
-        emit messageHandedOn(address, command, length, data);
+        KRVwindow[address]->ProcessInmessage(message.Command, message.Length, message.Data);
+        emit messageHandedOn(address, message.Command, message.Length, message.Data);
     }
 }
 
@@ -155,67 +114,41 @@ void windowMain::buttonConnect_Action()
         buttonConnect->setEnabled(false);
         return;
     }
-    if (checkQBRA->isChecked()) {
-        // The board address in the field is what the frame headers carry.
+    // The board address in the field is what the frame headers carry.
+    if (checkQBRA->isChecked())
         textQBRA_LostFocus();
-        ConnectBus();
-    } else {
-        ConnectDirect();
-    }
+    ConnectLink();
 }
 
-bool windowMain::ConnectBus()
-{
-    const QString device = popupDevices->itemText(popupDevices->currentIndex());
-    if (!serialComm->open(device, 19200, 8, 1)) {
-        ShowOpenFailure();
-        return false;
-    }
-    popupDevices->setEnabled(false);
-    timerDevListUpdate->stop();
-    setConnectCaption(buttonConnect, true);
-    checkQBRA->setEnabled(false);
-    textQBRA->setEnabled(false);
-    updownQBRA->setEnabled(false);
-    checkValtor->setEnabled(false);
-    bus.start(); // empty receive buffer and queue; the toggle carries on
-    ConnectionStatus = linkConnecting;
-    if (checkValtor->isChecked()) {
-        LogEvent(QStringLiteral("(COM) Connecting to Valtor"));
-        SendValtorMessage();
-    } else {
-        LogEvent(QStringLiteral("(COM) Connecting to QBRA"));
-        SendQBRAMessage();
-    }
-    return true;
-}
-
-bool windowMain::ConnectDirect()
+bool windowMain::ConnectLink()
 {
     // The row names the device; one that has gone since fails to open.
     const QString device = popupDevices->itemText(popupDevices->currentIndex());
-    if (!serialComm->open(device, 19200, 8, 0)) {
+    const bool direct = linkKind() == LinkKind::Direct;
+    if (!link_->open(device)) {
         ShowOpenFailure();
         return false;
     }
     popupDevices->setEnabled(false);
     timerDevListUpdate->stop();
     setConnectCaption(buttonConnect, true);
-    ConnectionStatus = linkConnected;
-    LogEvent(QStringLiteral("(COM) KRV Port open"));
     checkQBRA->setEnabled(false);
-    if (ModeBasic)
-        OpenStandardController();
+    if (direct) {
+        if (ModeBasic)
+            OpenStandardController();
+        return true;
+    }
+    textQBRA->setEnabled(false);
+    updownQBRA->setEnabled(false);
+    checkValtor->setEnabled(false);
     return true;
 }
 
 void windowMain::Disconnect()
 {
-    timerValtorResponse->stop();
-    serialComm->close();
+    link_->close();
     setConnectCaption(buttonConnect, false);
     LogEvent(QStringLiteral("(COM) Disconnected"));
-    ConnectionStatus = linkDisconnected;
     checkQBRA->setEnabled(true);
     textQBRA->setEnabled(true);
     updownQBRA->setEnabled(true);

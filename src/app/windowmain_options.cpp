@@ -1,12 +1,13 @@
 // Standard and Advanced modes, link options and the address fields. The rules
-// of the address fields are in link/busaddress.h; these handlers read the
+// of the address fields are in app/busaddress.h; these handlers read the
 // controls and write the results back.
 #include "app/windowmain.h"
 
 #include "ui/appservices.h"
 #include "ui/updown.h"
 #include "controller/windowkrv.h"
-#include "link/busaddress.h"
+#include "krn/windowkrn.h"
+#include "app/busaddress.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

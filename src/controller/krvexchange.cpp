@@ -97,11 +97,6 @@ constexpr StepRequest kStepRequests[] = {
     {ExchangeReadRelayHold, KRVCommand::cmdKRVParameter, 25},
 };
 
-bool isKnownLanguage(const QString &language)
-{
-    return language == QLatin1String("EN") || isDutch(language) || isGerman(language);
-}
-
 } // namespace
 
 std::optional<KRVMessage> KRVSettingsRequest(qint64 code, qint64 step, bool angleSensor, const KRVSettings &values)

@@ -1,5 +1,6 @@
 #include "controller/krvreplies.h"
 
+#include "ui/appsettings.h"
 #include "ui/texts.h"
 #include "controller/krvmessage.h"
 
@@ -8,11 +9,6 @@ namespace {
 const QString kTable = QStringLiteral("krvprotocol");
 // The window's captions, shared with its language switch.
 const QString kWindowTable = QStringLiteral("krv");
-
-bool isKnownLanguage(const QString &language)
-{
-    return language == QLatin1String("EN") || language == QLatin1String("NL") || language == QLatin1String("DE");
-}
 
 } // namespace
 

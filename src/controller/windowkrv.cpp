@@ -1,5 +1,6 @@
 #include "controller/windowkrv.h"
 
+#include "link/replywatchdog.h"
 #include "ui/windowflags.h"
 #include "ui/canvas.h"
 #include "ui/updown.h"
@@ -14,14 +15,18 @@
 #include <QTimer>
 #include <QToolButton>
 
-windowKRV::windowKRV(QWidget *parent)
+windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
+    , port_(port)
 {
     // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Orvanel: KRV "));
     setFixedSize(688, 510);
     BuildLayout();
+    replyWatchdog_ = new ReplyWatchdog(this);
+    timerKRVresponse = &replyWatchdog_->timer();
+    timerKRVresponse->setObjectName(QStringLiteral("timerKRVresponse"));
     BindHandlers();
     Event_Open();
 }
@@ -54,7 +59,7 @@ void windowKRV::BindHandlers()
     onClick(button180, &windowKRV::button180_Action);
     onClick(buttonStop, &windowKRV::buttonStop_Action);
     onClick(buttonConnect, &windowKRV::buttonConnect_Action);
-    onTimer(timerKRVresponse, &windowKRV::timerKRVresponse_Action);
+    connect(replyWatchdog_, &ReplyWatchdog::expired, this, [this] { timerKRVresponse_Action(); });
     onTimer(timerTestSensors, &windowKRV::timerTestSensors_Action);
     onClick(buttonTestSensors, &windowKRV::buttonTestSensors_Action);
     onClick(buttonPolarity, &windowKRV::buttonPolarity_Action);

@@ -4,6 +4,9 @@
 #include "controller/krvsettings.h"
 #include "link/messages.h"
 
+class DevicePort;
+class ReplyWatchdog;
+
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -51,7 +54,8 @@ class windowKRV : public QWidget
 {
     Q_OBJECT
 public:
-    explicit windowKRV(QWidget *parent = nullptr);
+    // `port` is the link the window talks through; without one nothing is sent.
+    explicit windowKRV(DevicePort *port = nullptr, QWidget *parent = nullptr);
     ~windowKRV() override;
 
     // The small label's font size; shrunk further where its text would not fit.
@@ -118,7 +122,7 @@ public:
     QLabel *labelTarget = nullptr;
     QLineEdit *txtPosition = nullptr;
     QLabel *labelPosition = nullptr;
-    QTimer *timerKRVresponse = nullptr;
+    QTimer *timerKRVresponse = nullptr; // the reply watchdog's timer
     QTimer *timerTestSensors = nullptr;
     QPushButton *buttonTestSensors = nullptr;
     QLabel *labelPolarity = nullptr;
@@ -369,6 +373,10 @@ public:
     void ProcessSettingsReply(uint8_t command, uint8_t length, const DataBytes &data);
     void ProcessPositionReply(uint8_t command, uint8_t length, const DataBytes &data);
 
+signals:
+    // The window is closing; whoever holds it drops its entry.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -387,6 +395,8 @@ private:
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();
 
+    DevicePort *port_ = nullptr;
+    ReplyWatchdog *replyWatchdog_ = nullptr;
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
 
     // Settings: the one way values reach the sliders and their fields.

@@ -1,18 +1,15 @@
-// The controller window's controls, created from tables in a fixed order:
-// every control on the window, each page panel followed at once by the
-// controls of its pages. Places are window coordinates; a page control is
-// moved into its page relative to the panel. Handlers are bound only after
-// every control has its settings, so no handler runs for a laid-out value.
+// The controller window's controls, in a fixed order: every control on the
+// window, each page panel followed at once by the controls of its pages.
+// Places are window coordinates. Handlers are bound only after every control
+// has its settings, so no handler runs for a laid-out value.
 #include "controller/windowkrv.h"
 
-#include "ui/fieldcolours.h"
-#include "ui/labelfit.h"
 #include "ui/canvas.h"
+#include "ui/controltable.h"
 #include "ui/pictures.h"
 #include "ui/updown.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,74 +17,47 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <type_traits>
 
 namespace {
 
-enum class Kind { PushButton, Bevel, Label, Text, UpDown, Canvas, Timer, Panel, Slider, Check, Jog };
+using ControlTable::Kind;
+using enum ControlTable::Flag;
 
-enum Flag : unsigned {
-    Hidden = 1u << 0,
-    Disabled = 1u << 1,
-    ReadOnly = 1u << 2,
-    Right = 1u << 3,
-    Centre = 1u << 4,
-    Font12 = 1u << 5,
-    RedText = 1u << 6,
-    FixedPitch = 1u << 7,
-    MultiLine = 1u << 8,
-};
-
-using Assign = void (*)(windowKRV *, QObject *);
-
-struct ControlRow
-{
-    Kind kind;
-    const char *name;
-    Assign assign;
-    int x, y, w, h;
-    const char *text;
-    unsigned flags;
-    int page;       // -1: on the window; else the page of the latest panel
-    int a, b, c, d; // slider min, max, value, page step; timer period; panel pages; jog index
-};
-
-#define MEMBER(m) #m, [](windowKRV *w, QObject *o) { w->m = static_cast<std::remove_reference_t<decltype(w->m)>>(o); }
-#define JOG "buttonKRxRotate", [](windowKRV *w, QObject *o) { auto *b = static_cast<buttonKRxRotateClass *>(o); w->buttonKRxRotate[b->Index] = b; }
+#define MEMBER(m) CONTROL_MEMBER(windowKRV, m)
+#define JOG "buttonKRxRotate", [](QObject *w, QObject *o) { auto *b = static_cast<buttonKRxRotateClass *>(o); static_cast<windowKRV *>(w)->buttonKRxRotate[b->Index] = b; }
 
 // Settings rows: label at 270 (180 x 20), slider at 463 (150 x 24), value
 // field at 626 (45 x 22, read-only, right-aligned).
 #define LABEL(m, top, text, page) {Kind::Label, MEMBER(m), 270, top, 180, 20, text, 0, page, 0, 0, 0, 0}
 #define SLIDER(m, top, page, lo, hi, val, step, flags) {Kind::Slider, MEMBER(m), 463, top, 150, 24, nullptr, flags, page, lo, hi, val, step}
-#define FIELD(m, top, page, flags) {Kind::Text, MEMBER(m), 626, top, 45, 22, "", ReadOnly | Right | (flags), page, 0, 0, 0, 0}
+#define FIELD(m, top, page, flags) {Kind::TextField, MEMBER(m), 626, top, 45, 22, "", ReadOnly | Right | (flags), page, 0, 0, 0, 0}
 
-const ControlRow kControls[] = {
+const ControlTable::Row kControls[] = {
     {Kind::PushButton, MEMBER(buttonStart), 11, 294, 88, 22, "Start", 0, -1, 0, 0, 0, 0},
     {Kind::Canvas, MEMBER(canvasDS), 11, 44, 240, 240, nullptr, 0, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(txtTarget), 224, 294, 25, 22, "48", Centre, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(txtTarget), 224, 294, 25, 22, "48", Centre, -1, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(udTarget), 208, 294, 13, 23, nullptr, 0, -1, 0, 0, 0, 0},
-    {Kind::Bevel, MEMBER(LR_Button), 115, 294, 38, 38, nullptr, 0, -1, 0, 0, 0, 0},
+    {Kind::ToolButton, MEMBER(LR_Button), 115, 294, 38, 38, nullptr, 0, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(button180), 11, 324, 88, 22, "180", 0, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonStop), 11, 354, 88, 22, "Stop", 0, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonConnect), 11, 11, 108, 22, "Turn ON", 0, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelTarget), 166, 294, 38, 20, "Target", 0, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(txtPosition), 224, 324, 25, 22, "--", ReadOnly | Centre, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(txtPosition), 224, 324, 25, 22, "--", ReadOnly | Centre, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelPosition), 165, 324, 51, 20, "Position", 0, -1, 0, 0, 0, 0},
-    {Kind::Timer, MEMBER(timerKRVresponse), 0, 0, 0, 0, nullptr, 0, -1, 450, 0, 0, 0},
     {Kind::Timer, MEMBER(timerTestSensors), 0, 0, 0, 0, nullptr, 0, -1, 250, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonTestSensors), 11, 414, 94, 22, "Sensor Test", 0, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelPolarity), 103, 354, 101, 20, "Bridge Polarity", Right, -1, 0, 0, 0, 0},
-    {Kind::Bevel, MEMBER(buttonPolarity), 209, 354, 42, 26, nullptr, 0, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textSystemVersion), 372, 44, 175, 22, "", ReadOnly, -1, 0, 0, 0, 0},
-    {Kind::Label, MEMBER(labelSystemVersion), 271, 45, 89, 20, "System Version", Font12, -1, 0, 0, 0, 0},
+    {Kind::ToolButton, MEMBER(buttonPolarity), 209, 354, 42, 26, nullptr, 0, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textSystemVersion), 372, 44, 175, 22, "", ReadOnly, -1, 0, 0, 0, 0},
+    {Kind::Label, MEMBER(labelSystemVersion), 271, 45, 89, 20, "System Version", 0, -1, windowKRV::kSmallLabelPixels, 0, 0, 0},
     {Kind::Timer, MEMBER(timerIcon), 0, 0, 0, 0, nullptr, 0, -1, 50, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonEStop), 11, 384, 240, 22, "Emergency Stop !", 0, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonTrackRelay), 111, 414, 90, 22, "Set Relay", 0, -1, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(updownTrackRelay), 208, 414, 13, 23, nullptr, 0, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textTrackRelay), 224, 414, 25, 22, "00", Centre, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textTrackRelay), 224, 414, 25, 22, "00", Centre, -1, 0, 0, 0, 0},
     {Kind::Canvas, MEMBER(canvasHOLK), 473, 10, 200, 25, nullptr, 0, -1, 0, 0, 0, 0},
 
-    {Kind::Panel, MEMBER(panelControlsV6), 263, 188, 415, 183, nullptr, Hidden, -1, 3, 0, 0, 0},
+    {Kind::PagePanel, MEMBER(panelControlsV6), 263, 188, 415, 183, "pageMotorBasic|pageMotorV6|pageSetupJog", Hidden, -1, 0, 0, 0, 0},
     // pageMotorBasic
     LABEL(labelAccDelay, 192, "Acceleration Delay", 0),
     FIELD(textAccDelay, 190, 0, 0),
@@ -116,7 +86,7 @@ const ControlRow kControls[] = {
     SLIDER(slider6PIDKp, 268, 1, 1, 63, 16, 20, Hidden),
     {Kind::Slider, MEMBER(slider6PIDKi), 462, 294, 150, 24, nullptr, Hidden, 1, 1, 7, 3, 20},
     LABEL(label6MotorFactor, 242, "MotorFactor", 1),
-    {Kind::Check, MEMBER(check6Manual), 463, 191, 100, 20, "Manual", 0, 1, 0, 0, 0, 0},
+    {Kind::CheckBox, MEMBER(check6Manual), 463, 191, 100, 20, "Manual", 0, 1, 0, 0, 0, 0},
     LABEL(label6PIDKi, 294, "PID Ki", 1),
     {Kind::Label, MEMBER(label6PIDKp), 271, 268, 180, 20, "PID Kp", 0, 1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelNotCalibrated), 552, 191, 118, 20, "NOT calibrated!", Right | RedText | Hidden, 1, 0, 0, 0, 0},
@@ -124,15 +94,15 @@ const ControlRow kControls[] = {
     {Kind::Label, MEMBER(labelAutoPolarity), 271, 345, 180, 20, "Automatic Polarity", Hidden, 1, 0, 0, 0, 0},
     SLIDER(sliderRelayHold, 320, 1, 0, 8, 0, 1, Hidden),
     {Kind::Slider, MEMBER(sliderAutoPolarity), 464, 345, 150, 24, nullptr, Hidden, 1, 0, 48, 0, 6},
-    {Kind::Text, MEMBER(textAutoPolarity), 627, 345, 44, 22, "", ReadOnly | Right | Hidden, 1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textAutoPolarity), 627, 345, 44, 22, "", ReadOnly | Right | Hidden, 1, 0, 0, 0, 0},
     FIELD(textRelayHold, 320, 1, Hidden),
     // pageSetupJog: the jog buttons in the order 7, 6, 5, 1, 2, 3
-    {Kind::Jog, JOG, 556, 197, 43, 22, ">>>", 0, 2, 0, 0, 0, 7},
-    {Kind::Jog, JOG, 522, 197, 34, 22, ">>", 0, 2, 0, 0, 0, 6},
-    {Kind::Jog, JOG, 488, 197, 34, 22, ">", FixedPitch, 2, 0, 0, 0, 5},
-    {Kind::Jog, JOG, 419, 197, 34, 22, "<", 0, 2, 0, 0, 0, 1},
-    {Kind::Jog, JOG, 385, 197, 34, 22, "<<", 0, 2, 0, 0, 0, 2},
-    {Kind::Jog, JOG, 343, 197, 42, 22, "<<<", 0, 2, 0, 0, 0, 3},
+    {Kind::Custom, JOG, 556, 197, 43, 22, ">>>", 0, 2, 0, 0, 0, 7},
+    {Kind::Custom, JOG, 522, 197, 34, 22, ">>", 0, 2, 0, 0, 0, 6},
+    {Kind::Custom, JOG, 488, 197, 34, 22, ">", FixedPitch, 2, 0, 0, 0, 5},
+    {Kind::Custom, JOG, 419, 197, 34, 22, "<", 0, 2, 0, 0, 0, 1},
+    {Kind::Custom, JOG, 385, 197, 34, 22, "<<", 0, 2, 0, 0, 0, 2},
+    {Kind::Custom, JOG, 343, 197, 42, 22, "<<<", 0, 2, 0, 0, 0, 3},
     {Kind::PushButton, MEMBER(buttonKRxReverse), 531, 231, 140, 22, "Other Side", Disabled, 2, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonKRxDeleteLast), 413, 231, 115, 22, "Delete Last", Disabled, 2, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonKRxSaveTrack), 270, 231, 140, 22, "Record Position", Disabled, 2, 0, 0, 0, 0},
@@ -143,19 +113,19 @@ const ControlRow kControls[] = {
     {Kind::PushButton, MEMBER(buttonKRxGreen), 365, 297, 99, 20, "Green Side", 0, 2, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxPosition), 270, 265, 58, 20, "Position", 0, 2, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxPositionActive), 597, 265, 68, 20, "--", 0, 2, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textKRxAfritA), 394, 265, 70, 22, "", ReadOnly | Centre, 2, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textKRxAfritB), 507, 265, 70, 22, "", ReadOnly | Centre, 2, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRxAfritA), 394, 265, 70, 22, "", ReadOnly | Centre, 2, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRxAfritB), 507, 265, 70, 22, "", ReadOnly | Centre, 2, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(updownKRxAfrit), 340, 265, 13, 23, nullptr, 0, 2, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxAfritA), 355, 265, 30, 20, "--", Right, 2, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxAfritB), 469, 265, 30, 20, "--", Right, 2, 0, 0, 0, 0},
 
     {Kind::Label, MEMBER(labelSensorType), 559, 45, 47, 20, "Sensor", Right, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textSensorType), 627, 44, 45, 22, "", ReadOnly | Right, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textKRxAngle), 111, 445, 71, 22, "", ReadOnly | Centre | Hidden, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textSensorType), 627, 44, 45, 22, "", ReadOnly | Right, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRxAngle), 111, 445, 71, 22, "", ReadOnly | Centre | Hidden, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxAngle), 13, 446, 88, 20, "KRx Angle", Right | Hidden, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonKRxSetup), 111, 474, 140, 22, "KRx Setup", Hidden, -1, 0, 0, 0, 0},
 
-    {Kind::Panel, MEMBER(panelControlsKRx), 263, 161, 415, 28, nullptr, Hidden, -1, 3, 0, 0, 0},
+    {Kind::PagePanel, MEMBER(panelControlsKRx), 263, 161, 415, 28, "pageSlowdownPositions|pageSlowdownAngle|pageSlowdownNone", Hidden, -1, 0, 0, 0, 0},
     // pageSlowdownPositions
     LABEL(labelSlowdownPositions, 163, "Positions for Slowdown", 0),
     SLIDER(sliderSlowdownPositions, 163, 0, 1, 4, 4, 1, 0),
@@ -165,7 +135,7 @@ const ControlRow kControls[] = {
     SLIDER(sliderSLowdownAngle, 163, 1, 5, 90, 30, 10, 0),
     FIELD(textSlowdownAngle, 163, 1, 0),
 
-    {Kind::Panel, MEMBER(panelKRxSetup), 263, 370, 415, 132, nullptr, 0, -1, 2, 0, 0, 0},
+    {Kind::PagePanel, MEMBER(panelKRxSetup), 263, 370, 415, 132, "pageDelays|pageSetupButtons", 0, -1, 0, 0, 0, 0},
     // pageDelays
     SLIDER(sliderShutdownDelay, 475, 0, 0, 127, 40, 10, 0),
     SLIDER(sliderEndpointDelay, 450, 0, 0, 127, 40, 10, 0),
@@ -189,7 +159,7 @@ const ControlRow kControls[] = {
     {Kind::PushButton, MEMBER(ButtonKRxReadAll), 531, 424, 140, 22, "Read Positions", 0, 1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonKRxErase), 531, 475, 140, 22, "Erase KRx", 0, 1, 0, 0, 0, 0},
 
-    {Kind::Panel, MEMBER(panelcontrolsGeneric), 263, 69, 415, 93, nullptr, 0, -1, 2, 0, 0, 0},
+    {Kind::PagePanel, MEMBER(panelcontrolsGeneric), 263, 69, 415, 93, "pageGenericSettings|pageSetupInstruction", 0, -1, 0, 0, 0, 0},
     // pageGenericSettings
     {Kind::PushButton, MEMBER(buttonResetValues), 552, 78, 119, 22, "Factory Reset", 0, 0, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonWriteValues), 411, 78, 135, 22, "Write Values", 0, 0, 0, 0, 0, 0},
@@ -203,11 +173,11 @@ const ControlRow kControls[] = {
     // pageSetupInstruction
     {Kind::Label, MEMBER(labelKRxInstruction), 271, 77, 395, 72, "", MultiLine, 1, 0, 0, 0, 0},
 
-    {Kind::Text, MEMBER(textKRxLVL), 208, 446, 43, 22, "", ReadOnly | Hidden, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRxLVL), 208, 446, 43, 22, "", ReadOnly | Hidden, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRxLVL), 186, 446, 12, 20, "B", Right | Hidden, -1, 0, 0, 0, 0},
     {Kind::PushButton, MEMBER(buttonSetKRVaddress), 372, 11, 83, 22, "Program", Hidden, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelKRVaddress), 271, 11, 47, 20, "KRV", Right, -1, 0, 0, 0, 0},
-    {Kind::Text, MEMBER(textKRVaddress), 330, 11, 20, 22, "0", Centre | Disabled, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textKRVaddress), 330, 11, 20, 22, "0", Centre | Disabled, -1, 0, 0, 0, 0},
     {Kind::UpDown, MEMBER(updownKRVaddress), 352, 11, 13, 23, nullptr, 0, -1, 0, 0, 0, 0},
     {Kind::Label, MEMBER(labelState), 153, 11, 98, 20, "System Off", Right, -1, 0, 0, 0, 0},
 };
@@ -218,51 +188,17 @@ const ControlRow kControls[] = {
 #undef JOG
 #undef MEMBER
 
-// Page names of each panel, by page index.
-const QHash<QString, QStringList> &panelPages()
+QWidget *makeJogButton(const ControlTable::Row &row, QWidget *parent)
 {
-    static const QHash<QString, QStringList> pages{
-        {QStringLiteral("panelcontrolsGeneric"), {QStringLiteral("pageGenericSettings"), QStringLiteral("pageSetupInstruction")}},
-        {QStringLiteral("panelControlsKRx"),
-         {QStringLiteral("pageSlowdownPositions"), QStringLiteral("pageSlowdownAngle"), QStringLiteral("pageSlowdownNone")}},
-        {QStringLiteral("panelControlsV6"), {QStringLiteral("pageMotorBasic"), QStringLiteral("pageMotorV6"), QStringLiteral("pageSetupJog")}},
-        {QStringLiteral("panelKRxSetup"), {QStringLiteral("pageDelays"), QStringLiteral("pageSetupButtons")}},
-    };
-    return pages;
+    auto *button = new buttonKRxRotateClass(row.d, parent);
+    button->setText(QString::fromUtf8(row.text));
+    button->setAutoDefault(false);
+    return button;
 }
 
-QObject *createControl(const ControlRow &s, QWidget *parent)
+void applyPicture(const ControlTable::Row &row, QObject *control)
 {
-    switch (s.kind) {
-    case Kind::PushButton:
-        return new QPushButton(parent);
-    case Kind::Bevel:
-        return new QToolButton(parent);
-    case Kind::Label:
-        return new QLabel(parent);
-    case Kind::Text:
-        return new QLineEdit(parent);
-    case Kind::UpDown:
-        return new UpDown(parent);
-    case Kind::Canvas:
-        return new Canvas(parent);
-    case Kind::Timer:
-        return new QTimer(parent);
-    case Kind::Panel:
-        return new QStackedWidget(parent);
-    case Kind::Slider:
-        return new QSlider(Qt::Horizontal, parent);
-    case Kind::Check:
-        return new QCheckBox(parent);
-    case Kind::Jog:
-        return new buttonKRxRotateClass(s.d, parent);
-    }
-    return nullptr;
-}
-
-void applyPicture(const ControlRow &s, QObject *control)
-{
-    const QString name = QLatin1String(s.name);
+    const QString name = QLatin1String(row.name);
     QPixmap picture;
     if (name == QLatin1String("LR_Button"))
         picture = windowKRV::cw_arrow();
@@ -274,131 +210,15 @@ void applyPicture(const ControlRow &s, QObject *control)
         return;
     if (auto *button = qobject_cast<QToolButton *>(control)) {
         button->setIcon(QIcon(picture));
-        button->setIconSize(QSize(s.w - 6, s.h - 6));
+        button->setIconSize(QSize(row.w - 6, row.h - 6));
     } else if (auto *canvas = qobject_cast<Canvas *>(control)) {
         canvas->setBackdrop(picture);
     }
-}
-
-void applySettings(const ControlRow &s, QObject *control, QPoint origin)
-{
-    if (s.kind == Kind::Timer) {
-        auto *timer = static_cast<QTimer *>(control);
-        timer->setInterval(s.a);
-        timer->stop();
-        return;
-    }
-    auto *widget = static_cast<QWidget *>(control);
-    widget->setGeometry(QRect(QPoint(s.x, s.y) - origin, QSize(s.w, s.h)));
-    const QString text = s.text ? QString::fromUtf8(s.text) : QString();
-    const Qt::Alignment align = (s.flags & Right) ? (Qt::AlignRight | Qt::AlignVCenter)
-                                : (s.flags & Centre) ? Qt::AlignCenter
-                                                     : (Qt::AlignLeft | Qt::AlignVCenter);
-    switch (s.kind) {
-    case Kind::PushButton:
-    case Kind::Jog: {
-        auto *button = static_cast<QPushButton *>(widget);
-        button->setText(text);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        if (s.flags & FixedPitch) {
-            QFont font(QStringLiteral("Consolas"));
-            font.setStyleHint(QFont::Monospace);
-            button->setFont(font);
-        }
-        break;
-    }
-    case Kind::Bevel:
-        widget->setFocusPolicy(Qt::StrongFocus);
-        break;
-    case Kind::Label: {
-        auto *label = static_cast<QLabel *>(widget);
-        label->setText(text);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        if (s.flags & MultiLine) {
-            label->setWordWrap(true);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        } else {
-            label->setAlignment(align);
-        }
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, (s.flags & RedText) ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
-        label->setPalette(palette);
-        if (s.flags & Font12)
-            fitLabelFont(label, windowKRV::kSmallLabelPixels);
-        break;
-    }
-    case Kind::Text: {
-        auto *field = static_cast<QLineEdit *>(widget);
-        field->setText(text);
-        field->setReadOnly(s.flags & ReadOnly);
-        field->setAlignment(align);
-        field->setFrame(true);
-        setWhiteFieldColours(field);
-        break;
-    }
-    case Kind::UpDown:
-    case Kind::Canvas:
-        widget->setFocusPolicy(Qt::NoFocus);
-        break;
-    case Kind::Panel: {
-        auto *panel = static_cast<QStackedWidget *>(widget);
-        panel->setFrameShape(QFrame::NoFrame);
-        panel->setFocusPolicy(Qt::NoFocus);
-        break;
-    }
-    case Kind::Slider: {
-        auto *slider = static_cast<QSlider *>(widget);
-        slider->setRange(s.a, s.b);
-        slider->setValue(s.c);
-        slider->setPageStep(s.d);
-        slider->setSingleStep(1);
-        slider->setTickPosition(QSlider::NoTicks);
-        slider->setTracking(true);
-        break;
-    }
-    case Kind::Check: {
-        auto *check = static_cast<QCheckBox *>(widget);
-        check->setText(text);
-        check->setChecked(false);
-        break;
-    }
-    case Kind::Timer:
-        break;
-    }
-    widget->setEnabled(!(s.flags & Disabled));
-    if (s.flags & Hidden)
-        widget->setHidden(true);
 }
 
 } // namespace
 
 void windowKRV::BuildLayout()
 {
-    QStackedWidget *panel = nullptr;
-    QPoint panelOrigin;
-    for (const ControlRow &s : kControls) {
-        QWidget *parent = this;
-        QPoint origin;
-        if (s.page >= 0) {
-            parent = panel->widget(s.page);
-            origin = panelOrigin;
-        }
-        QObject *control = createControl(s, parent);
-        control->setObjectName(QLatin1String(s.name));
-        s.assign(this, control);
-        applyPicture(s, control);
-        applySettings(s, control, origin);
-        if (s.kind == Kind::Panel) {
-            panel = static_cast<QStackedWidget *>(control);
-            panelOrigin = QPoint(s.x, s.y);
-            const QStringList pages = panelPages().value(QLatin1String(s.name));
-            for (int i = 0; i < s.a; ++i) {
-                auto *page = new QWidget(panel);
-                page->setObjectName(pages.value(i));
-                panel->addWidget(page);
-            }
-            panel->setCurrentIndex(0);
-        }
-    }
+    ControlTable::build(this, this, kControls, {makeJogButton, applyPicture});
 }

@@ -8,8 +8,8 @@
 #include "ui/appsettings.h"
 #include "ui/pictures.h"
 #include "ui/texts.h"
-#include "app/windowmain.h"
 #include "ui/numberfield.h"
+#include "controller/krvrequests.h"
 #include "controller/turntabledrawing.h"
 
 #include <QLabel>
@@ -58,17 +58,6 @@ void setCaption(QWidget *control, const QString &text)
 bool isReturnOrEnter(const QString &key)
 {
     return key == QString(QChar(13)) || key == QString(QChar(3));
-}
-
-// A stop request: 1 engages the emergency stop, 2 stops, 3 releases the emergency stop.
-KRVMessage stopMessage(uint8_t mode)
-{
-    KRVMessage message;
-    message.Command = KRVCommand::cmdKRVStop;
-    message.Length = 2;
-    message.Data[0] = mode;
-    message.Data[1] = 0;
-    return message;
 }
 
 const QString kSensorTest = QStringLiteral("Sensor Test");
@@ -130,23 +119,14 @@ bool windowKRV::Event_CancelClose(bool)
 
 void windowKRV::Event_Close()
 {
-    // Only the window's own entry: a window without an address, or one whose
-    // entry already holds a newer window, leaves the table alone.
-    windowMain *main = windowMain::instance();
-    if (main && KRVaddress >= 1 && KRVaddress <= 7 && main->KRVwindow[KRVaddress] == this)
-        main->KRVwindow[KRVaddress] = nullptr;
+    emit closed();
 }
 
 // ---- Texts ----
 
 void windowKRV::SetLanguage(const QString &language)
 {
-    if (language == QLatin1String("NL"))
-        Language = QStringLiteral("NL");
-    else if (language == QLatin1String("DE"))
-        Language = QStringLiteral("DE");
-    else
-        Language = QStringLiteral("EN");
+    Language = languageColumn(language);
 
     const bool on = ConnectionStatus == connConnected;
     buttonConnect->setText(krvText(on ? "buttonConnect.on" : "buttonConnect.off", Language));
@@ -353,7 +333,7 @@ void windowKRV::button180_Action()
 
 void windowKRV::buttonStop_Action()
 {
-    SendKRVMessage(stopMessage(2));
+    SendKRVMessage(buildKRVStop(2));
 }
 
 void windowKRV::buttonEStop_Action()
@@ -372,7 +352,7 @@ void windowKRV::buttonEStop_Action()
         buttonEStop->setText(krvText("buttonEStop.engaged", appSettings().Language));
         EStopActive = true;
     }
-    SendKRVMessage(stopMessage(mode));
+    SendKRVMessage(buildKRVStop(mode));
 }
 
 void windowKRV::buttonPolarity_Action()

@@ -7,7 +7,8 @@
 #include "ui/canvas.h"
 #include "ui/appsettings.h"
 #include "ui/updown.h"
-#include "app/windowmain.h"
+#include "link/deviceport.h"
+#include "link/replywatchdog.h"
 #include "controller/krvconnection.h"
 #include "controller/krvreplies.h"
 #include "controller/krvrequests.h"
@@ -41,8 +42,7 @@ void windowKRV::SendKRVMessage(KRVMessage message)
     if (ConnectionStatus > connOff) {
         // Armed before the hand-over: a reply that the transport delivers
         // before it returns must find the watchdog running, to stop it.
-        timerKRVresponse->setSingleShot(true);
-        timerKRVresponse->start();
+        replyWatchdog_->arm();
         HandOver(message);
     } else {
         AppServices::instance().messageBox(this, KRVNoConnectionText(Language));
@@ -113,7 +113,7 @@ void windowKRV::RequestDisconnect()
 void windowKRV::Disconnect()
 {
     timerTestSensors->stop();
-    timerKRVresponse->stop();
+    replyWatchdog_->stop();
     buttonTestSensors->setEnabled(true);
     ResetSensorTestDisplay();
     for (int i = 0; i < 48; ++i)
@@ -147,7 +147,7 @@ void windowKRV::SetWorkingMode(bool visible)
 void windowKRV::ProcessInmessage(uint8_t command, uint8_t length, const DataBytes &data)
 {
     using namespace KRVCommand;
-    timerKRVresponse->stop();
+    replyWatchdog_->stop();
     if (!KRVReplyAccepted(command, length))
         return;
     switch (command) {
@@ -278,12 +278,12 @@ void windowKRV::RunMotorIcon()
 
 void windowKRV::HandOver(const KRVMessage &message)
 {
-    if (windowMain *main = windowMain::instance())
-        main->SendKRVmessage(static_cast<uint8_t>(KRVaddress), message.Command, message.Length, message.Data);
+    if (port_)
+        port_->SendKRVmessage(static_cast<uint8_t>(KRVaddress), message.Command, message.Length, message.Data);
 }
 
 void windowKRV::SignalMainDisconnect()
 {
-    if (windowMain *main = windowMain::instance())
-        main->SignalDisconnect(static_cast<uint8_t>(KRVaddress));
+    if (port_)
+        port_->SignalDisconnect(static_cast<uint8_t>(KRVaddress));
 }

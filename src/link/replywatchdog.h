@@ -31,5 +31,5 @@ signals:
     void expired();
 
 private:
-    QTimer timer_;
+    QTimer timer_{this};
 };

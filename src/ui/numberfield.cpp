@@ -2,6 +2,7 @@
 
 #include <Qt>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -12,39 +13,54 @@ bool isDigit(QChar c)
 
 } // namespace
 
-double NumberField::value(QStringView text)
+namespace {
+
+// Digits from `i` on; returns how many.
+qsizetype skipDigits(QStringView text, qsizetype &i)
+{
+    const qsizetype from = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return i - from;
+}
+
+} // namespace
+
+double NumberField::scan(QStringView text, bool exponent)
 {
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+    while (i < text.size() && text[i].isSpace())
         ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+    const qsizetype from = i;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         ++i;
-    }
-    double result = 0.0;
-    bool anyDigit = false;
-    while (i < n && isDigit(text[i])) {
-        // A very long digit string saturates instead of turning into infinity.
-        if (result < 1e300)
-            result = result * 10.0 + (text[i].unicode() - '0');
-        anyDigit = true;
-        ++i;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        double scale = 0.1;
-        while (i < n && isDigit(text[i])) {
-            result += (text[i].unicode() - '0') * scale;
-            scale /= 10.0;
-            anyDigit = true;
-            ++i;
+    qsizetype digits = skipDigits(text, i);
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        qsizetype j = i + 1;
+        const qsizetype fraction = skipDigits(text, j);
+        if (digits + fraction > 0) {
+            i = j;
+            digits += fraction;
         }
     }
-    if (!anyDigit)
+    if (digits == 0)
         return 0.0;
-    return negative ? -result : result;
+    if (exponent && i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            ++j;
+        if (skipDigits(text, j) > 0)
+            i = j;
+    }
+    const double result = text.mid(from, i - from).toString().toDouble();
+    if (std::isinf(result))
+        return result > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+    return std::isnan(result) ? 0.0 : result;
+}
+
+double NumberField::value(QStringView text)
+{
+    return scan(text, false);
 }
 
 qint64 NumberField::whole(double v, qint64 lo, qint64 hi)

@@ -8,10 +8,14 @@
 // with at least two digits.
 namespace NumberField {
 
-// The number at the start of `text`: optional blanks, an optional sign, digits
-// and an optional decimal fraction ("12", "-3", "12.9", ".5", "7abc"). A text
-// that does not start with a number ("", "abc", "-", "nan", "inf") gives 0.
-// Exponents are not read: "1e5" is 1.
+// The program's one number scanner: the number at the start of `text`, after
+// optional blanks: an optional sign, digits and an optional decimal fraction
+// ("12", "-3", "12.9", ".5", "7abc"), and with `exponent` an exponent ("1e5").
+// A text that does not start with a number ("", "abc", "-", "nan", "inf")
+// gives 0; a number beyond a double's range saturates, so it stays finite.
+double scan(QStringView text, bool exponent);
+
+// A number field's reading: scan() without exponents, so "1e5" is 1.
 double value(QStringView text);
 
 // `v` clamped into [lo, hi] and cut toward zero. The clamp is done on the real

@@ -1,5 +1,7 @@
 #include "ui/texts.h"
 
+#include "ui/appsettings.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -52,12 +54,7 @@ QString Texts::get(const QString &tableName, const QString &key, const QString &
     const auto it = t.constFind(key);
     if (it == t.constEnd())
         return key;
-    int column = 0;
-    if (language == QLatin1String("NL"))
-        column = 1;
-    else if (language == QLatin1String("DE"))
-        column = 2;
-    return it->at(column);
+    return it->at(isDutch(language) ? 1 : isGerman(language) ? 2 : 0);
 }
 
 bool Texts::has(const QString &tableName, const QString &key)

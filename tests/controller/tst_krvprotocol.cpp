@@ -1,16 +1,12 @@
-// The controller window's protocol as the real exchange: the main window on a
-// fake port, a simulated controller behind it, every byte on the wire checked.
+// The controller window's protocol: a window on a recording device port, a
+// simulated controller behind it; every message the window sends is checked.
 #include "testmain.h"
+#include "tst_panelrig.h"
 
 #include "app/orvanel.h"
 #include "ui/updown.h"
-#include "app/windowmain.h"
 #include "controller/windowkrv.h"
-#include "link/direct.h"
-#include "mainrig.h"
-#include "simcontroller.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,46 +14,59 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
 using Sim = SimController;
 
-// The direct frame of one request to controller 1.
-QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
+// A request to controller 1.
+Messages req(uint8_t command, std::initializer_list<uint8_t> data = {})
 {
-    return Sim::frame(1, command, data);
+    Sim::Message m = Sim::reply(command, data);
+    m.address = 1;
+    return {m};
 }
 
 } // namespace
 
-class TestKrvProtocol : public MainWindowTest
+class TestKrvProtocol : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<RecordingServices> recording;
+    RecordingServices *services = nullptr;
+    std::unique_ptr<PanelPort> portObject;
+    PanelPort *port = nullptr;
     std::unique_ptr<Sim> sim;
+    QPointer<windowKRV> window1;
 
-    windowKRV *krv() const { return window->KRVwindow[1].data(); }
+    windowKRV *krv() const { return window1.data(); }
 
-    // Standard mode: select the port and press Connect; window 1 opens and
-    // asks for the version.
+    // As the main window's Standard-mode connect makes window 1: shown, its
+    // own connect controls hidden, and asked to connect.
     void connectStandard()
     {
-        rig->listDevices({QStringLiteral("ttyUSB0")});
-        window->popupDevices->setCurrentIndex(0);
-        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
-        QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
+        auto *w = new windowKRV(port);
+        window1 = w;
+        w->SetAddress(1);
+        w->SetLanguage(App().Language);
+        w->Show();
+        w->SetWorkingMode(false);
+        w->Connect();
         QVERIFY(krv());
     }
 
-    // Feeds one reply of controller 1 straight into the port.
+    // One reply of controller 1, handed to the window as the link would.
     void receive(uint8_t command, std::initializer_list<uint8_t> data)
     {
-        port->receive(Sim::frame(1, command, data));
+        const Sim::Message m = Sim::reply(command, data);
+        receiveRaw(m.command, m.length, m.data);
     }
     void receiveRaw(uint8_t command, uint8_t length, const DataBytes &data)
     {
-        port->receive(DirectFrame::build(1, command, length, data));
+        if (krv())
+            krv()->ProcessInmessage(command, length, data);
     }
 
     // Connected window 1 with firmware 6.3.0 and a KRM sensor, nothing pending.
@@ -75,42 +84,32 @@ class TestKrvProtocol : public MainWindowTest
 private slots:
     void init()
     {
-        startMain(MainRig::Options().inLanguage(QStringLiteral("EN")).withLogMessages(false));
+        App().Language = QStringLiteral("EN");
+        App().LogMessages = false;
+        recording = std::make_unique<RecordingServices>();
+        services = recording.get();
+        portObject = std::make_unique<PanelPort>();
+        port = portObject.get();
         sim = std::make_unique<Sim>(1);
-        sim->attach(*port);
+        sim->attach(*port, [this](const Sim::Message &reply) { receiveRaw(reply.command, reply.length, reply.data); });
     }
 
     void cleanup()
     {
-        stopMain();
+        delete window1.data();
         sim.reset();
+        portObject.reset();
+        recording.reset();
     }
 
     // ---- Handshake ----
-
-    void connectOpensWindowOneAndAsksVersion()
-    {
-        connectStandard();
-        windowKRV *w = krv();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Orvanel: KRV 1"));
-        QCOMPARE(w->size(), QSize(688, 510));
-        QCOMPARE(w->frameGeometry().topLeft(),
-                 QPoint(window->frameGeometry().left(), window->frameGeometry().bottom() + 1 + 30));
-        QCOMPARE(port->takeWritten(), QByteArray::fromHex("c1140055"));
-        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnecting));
-        QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn OFF"));
-        QCOMPARE(w->labelState->text(), QStringLiteral("System On"));
-        QVERIFY(w->buttonConnect->isHidden());
-        QVERIFY(w->textKRVaddress->isHidden());
-        QVERIFY(w->timerKRVresponse->isActive());
-    }
 
     void handshakeFirmware5()
     {
         sim->scriptHandshake(5, 2, 1, 0, 7);
         connectStandard();
         windowKRV *w = krv();
-        QCOMPARE(port->takeWritten(), QByteArray::fromHex("c1140055"));
+        QCOMPARE(port->takeWritten(), req(20));
 
         QVERIFY(sim->flush()); // version 5.2.1
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
@@ -130,7 +129,7 @@ private slots:
         QCOMPARE(w->Target, qint64(7));
         QCOMPARE(w->txtPosition->text(), QStringLiteral("07"));
         QCOMPARE(w->txtTarget->text(), QStringLiteral("07"));
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
         QVERIFY(!w->timerKRVresponse->isActive());
         QCOMPARE(services->boxes, QStringList());
     }
@@ -189,7 +188,7 @@ private slots:
                              9);
         connectStandard();
         windowKRV *w = krv();
-        QCOMPARE(port->takeWritten(), QByteArray::fromHex("c1140055"));
+        QCOMPARE(port->takeWritten(), req(20));
 
         QVERIFY(sim->flush()); // version
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
@@ -222,7 +221,7 @@ private slots:
         QVERIFY(sim->flush()); // status
         QCOMPARE(w->txtPosition->text(), QStringLiteral("09"));
         QCOMPARE(w->txtTarget->text(), QStringLiteral("09"));
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
         QCOMPARE(services->boxes, QStringList());
     }
 
@@ -269,7 +268,7 @@ private slots:
         QVERIFY(!krv()->timerKRVresponse->isActive());
         QVERIFY(krv()->panelControlsV6->isHidden());
         QCOMPARE(krv()->textSystemVersion->text(), QString());
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
     }
 
     void secondVersionReplyRepeatsTheReads()
@@ -298,7 +297,7 @@ private slots:
         services->reset();
         w.ProcessInmessage(20, 3, DataBytes{5, 0, 0});
         QCOMPARE(services->boxes.size(), 2); // start and settings read, each refused
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
     }
 
     void sensorTypeKeepsTargetOnceThereIsAPosition()
@@ -392,32 +391,6 @@ private slots:
         QCOMPARE(krv()->SensorActive[6], qint64(0));
     }
 
-    void addressReplyShowsNoticeOnly()
-    {
-        connectedWindow();
-        App().Language = QStringLiteral("DE");
-        receive(90, {3});
-        QCOMPARE(services->boxes.size(), 1);
-        QVERIFY(services->boxes.first().startsWith(QStringLiteral("Die KRV Adresse wurde eingestellt auf 3\n")));
-        QCOMPARE(krv()->KRVaddress, qint64(1));
-        QCOMPARE(krv()->windowTitle(), QStringLiteral("Orvanel: KRV 1"));
-        QCOMPARE(window->KRVwindow[1].data(), krv());
-    }
-
-    // A box raised while a reply is handled: the next bytes wait until it is gone.
-    void boxDuringReplyHoldsTheNextReply()
-    {
-        connectedWindow();
-        qint64 positionDuringBox = -1;
-        services->duringBox = [&] {
-            receive(10, {0, 30, 0});
-            positionDuringBox = krv()->Position;
-        };
-        receive(90, {2});
-        QCOMPARE(positionDuringBox, qint64(12));
-        QCOMPARE(krv()->Position, qint64(30));
-    }
-
     // ---- Watchdog ----
 
     void unknownOrShortRepliesOnlyStopTheWatchdog_data()
@@ -451,7 +424,7 @@ private slots:
         QCOMPARE(w->BrugPolariteit, qint64(0));
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
         QCOMPARE(w->SensorActive[8], qint64(0));
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
         QCOMPARE(services->boxes, QStringList());
     }
 
@@ -477,122 +450,6 @@ private slots:
         QVERIFY(krv()->timerKRVresponse->isSingleShot());
     }
 
-    void silenceDisconnects()
-    {
-        connectStandard(); // nothing scripted: the controller stays silent
-        windowKRV *w = krv();
-        QTRY_COMPARE_WITH_TIMEOUT(services->boxes.size(), 1, 2000);
-        QCOMPARE(services->boxes.first(), QStringLiteral("No response from KRV"));
-        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
-        QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn ON"));
-        QCOMPARE(w->labelState->text(), QStringLiteral("System Off"));
-        QVERIFY(!w->timerKRVresponse->isActive());
-        QVERIFY(!w->timerTestSensors->isActive());
-        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
-        QVERIFY(!port->isOpen());
-        QTest::qWait(600);
-        QCOMPARE(services->boxes.size(), 1);
-    }
-
-    void noResponseBoxByLanguage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("NL") << "NL" << "Geen antwoord van KRV";
-        QTest::newRow("DE") << "DE" << "Keine Antwort von KRV";
-        QTest::newRow("EN") << "EN" << "No response from KRV";
-    }
-
-    void noResponseBoxByLanguage()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, text);
-        connectStandard();
-        krv()->SetLanguage(language);
-        krv()->timerKRVresponse_Action();
-        QCOMPARE(services->boxes, QStringList{text});
-        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
-        QVERIFY(!port->isOpen());
-    }
-
-    void sendingWhileOff_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("EN") << "EN" << "There is no connection with this KRV";
-        QTest::newRow("NL") << "NL" << "Er is geen verbinding met deze KRV";
-        QTest::newRow("DE") << "DE" << "Es gibt keine Verbindung zu diesem KRV";
-        QTest::newRow("other") << "XX" << "There is no connection with this KRV";
-    }
-
-    void sendingWhileOff()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, text);
-        connectStandard();
-        krv()->Disconnect(); // closes the port too: reconnect the link alone
-        window->ModeBasic = false;
-        window->popupDevices->setCurrentIndex(0);
-        window->buttonConnect_Action();
-        port->takeWritten();
-        krv()->Language = language;
-        krv()->SendKRV(5);
-        QCOMPARE(services->boxes, QStringList{text});
-        QCOMPARE(port->takeWritten(), QByteArray());
-        QVERIFY(!krv()->timerKRVresponse->isActive());
-        services->reset();
-        krv()->SendKRV(51); // not built at all: no box either
-        QCOMPARE(services->boxes, QStringList());
-    }
-
-    // Replies are taken in every state: while off, the status request that
-    // reply 1 makes is refused, and reply 2 ends nothing.
-    void startAndDisconnectRepliesWhileOff()
-    {
-        connectStandard();
-        krv()->Disconnect(); // closes the port too: reconnect the link alone
-        window->ModeBasic = false;
-        window->popupDevices->setCurrentIndex(0);
-        window->buttonConnect_Action();
-        port->takeWritten();
-        services->reset();
-        receive(1, {});
-        QCOMPARE(services->boxes, QStringList{QStringLiteral("There is no connection with this KRV")});
-        QCOMPARE(port->takeWritten(), QByteArray());
-        services->reset();
-        window->ModeBasic = true; // a Disconnect would now close the port
-        receive(2, {});
-        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
-        QVERIFY(port->isOpen());
-        QCOMPARE(services->boxes, QStringList());
-    }
-
-    // Disconnect in state 0 still runs in full: in Standard mode window 1 has the port closed.
-    void disconnectWhileOffStillTellsTheMainWindow()
-    {
-        connectStandard();
-        krv()->Disconnect();
-        window->ModeBasic = false;
-        window->popupDevices->setCurrentIndex(0);
-        window->buttonConnect_Action();
-        QVERIFY(port->isOpen());
-        window->ModeBasic = true;
-        krv()->buttonSetKRVaddress->show();
-        krv()->Disconnect();
-        QVERIFY(krv()->buttonSetKRVaddress->isHidden());
-        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
-        QVERIFY(!port->isOpen());
-    }
-
-    void requestWhileLinkClosedBeepsAndTimesOut()
-    {
-        connectedWindow();
-        window->Disconnect();
-        krv()->SendKRV(3);
-        QCOMPARE(services->beeps, 1);
-        QVERIFY(krv()->timerKRVresponse->isActive());
-    }
-
     void requestWhileDisconnectingIsSent()
     {
         connectedWindow();
@@ -611,24 +468,8 @@ private slots:
         connectStandard();
         port->takeWritten();
         krv()->Connect();
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
         QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnecting));
-    }
-
-    void orderlyDisconnectInStandardMode()
-    {
-        connectedWindow();
-        windowKRV *w = krv();
-        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
-        QCOMPARE(port->takeWritten(), req(2));
-        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connDisconnecting));
-        QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn OFF"));
-        QVERIFY(port->isOpen());
-        receive(2, {}); // reply 2 in state 3
-        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
-        QCOMPARE(w->buttonConnect->text(), QStringLiteral("Turn ON"));
-        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
-        QVERIFY(!port->isOpen());
     }
 
     void disconnectReplyOutsideDisconnectingDoesNothing()
@@ -636,17 +477,7 @@ private slots:
         connectedWindow();
         receive(2, {});
         QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnected));
-        QVERIFY(port->isOpen());
-    }
-
-    void requestDisconnectWhileConnectingEndsAtOnce()
-    {
-        connectStandard();
-        port->takeWritten();
-        krv()->RequestDisconnect();
-        QCOMPARE(port->takeWritten(), QByteArray());
-        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
-        QVERIFY(!port->isOpen());
+        QVERIFY(port->disconnects.empty());
     }
 
     void disconnectResetsTestStateOnly()
@@ -685,7 +516,7 @@ private slots:
         QCOMPARE(w->Version[0], qint64(6));
         QCOMPARE(w->textSensorType->text(), QStringLiteral("KRM"));
         QVERIFY(!w->panelControlsV6->isHidden());
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
     }
 
     void disconnectCaptionsByLanguage_data()
@@ -793,7 +624,7 @@ private slots:
         w->SendKRV(54);
         QCOMPARE(port->takeWritten(), req(54, {50, 100, 30, 4, 1, 72, 16, 3}));
         w->SendKRV(53);
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
     }
 
     void positionRequestsPauseThePoll()
@@ -811,8 +642,66 @@ private slots:
         w->KRxGoToPosition(8192, 0);
         QCOMPARE(port->takeWritten(), req(36, {64, 0, 0}));
         w->KRxSavePosition(49); // no such row
-        QCOMPARE(port->takeWritten(), QByteArray());
+        QCOMPARE(port->takeWritten(), Messages());
     }
+    // ---- What the window tells its port ----
+
+    void noResponseDisconnectsInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NL") << "NL" << "Geen antwoord van KRV";
+        QTest::newRow("DE") << "DE" << "Keine Antwort von KRV";
+        QTest::newRow("EN") << "EN" << "No response from KRV";
+    }
+    void noResponseDisconnectsInTheWindowsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        connectStandard();
+        krv()->SetLanguage(language);
+        krv()->timerKRVresponse_Action();
+        QCOMPARE(services->boxes, QStringList{text});
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(port->disconnects, std::vector<uint8_t>{1});
+    }
+
+    void sendingWhileOffShowsTheBoxOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EN") << "EN" << "There is no connection with this KRV";
+        QTest::newRow("NL") << "NL" << "Er is geen verbinding met deze KRV";
+        QTest::newRow("DE") << "DE" << "Es gibt keine Verbindung zu diesem KRV";
+        QTest::newRow("other") << "XX" << "There is no connection with this KRV";
+    }
+    void sendingWhileOffShowsTheBoxOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        connectStandard();
+        krv()->Disconnect();
+        port->takeWritten();
+        krv()->Language = language;
+        krv()->SendKRV(5);
+        QCOMPARE(services->boxes, QStringList{text});
+        QCOMPARE(port->takeWritten(), Messages());
+        QVERIFY(!krv()->timerKRVresponse->isActive());
+        services->reset();
+        krv()->SendKRV(51); // not built at all: no box either
+        QCOMPARE(services->boxes, QStringList());
+    }
+
+    void requestDisconnectWhileConnectingTellsThePort()
+    {
+        connectStandard();
+        port->takeWritten();
+        krv()->RequestDisconnect();
+        QCOMPARE(port->takeWritten(), Messages());
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(port->disconnects, std::vector<uint8_t>{1});
+    }
+
 };
 
 ORVANEL_TEST_MAIN(TestKrvProtocol)

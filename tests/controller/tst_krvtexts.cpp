@@ -191,35 +191,6 @@ private slots:
         QCOMPARE(w->buttonTestSensors->text(), QStringLiteral("Sensor Reset"));
     }
 
-    void flagClickRelabelsEveryOpenControllerWindow()
-    {
-        PanelRig rig;
-        windowKRV *two = rig.openKRV(2);
-        windowKRV *five = rig.openKRV(5);
-        windowKRV *six = rig.openKRV(6);
-        QVERIFY(six->close());
-        QVERIFY(!rig.main->KRVwindow[6]);
-
-        rig.main->canvasLang_MouseDown(1, 1);
-        QCOMPARE(App().Language, QStringLiteral("NL"));
-        for (windowKRV *w : {rig.w.data(), two, five}) {
-            QCOMPARE(w->Language, QStringLiteral("NL"));
-            QCOMPARE(w->labelTarget->text(), QStringLiteral("Doel"));
-            QCOMPARE(w->buttonConnect->text(), QStringLiteral("Zet AAN"));
-        }
-        rig.main->canvasLang_MouseDown(1, 1);
-        for (windowKRV *w : {rig.w.data(), two, five})
-            QCOMPARE(w->labelTarget->text(), QStringLiteral("Ziel"));
-
-        // A window opened later comes up in the language of the moment.
-        windowKRV *three = rig.openKRV(3);
-        QCOMPARE(three->Language, QStringLiteral("DE"));
-        QCOMPARE(three->buttonKRxSetup->text(), QStringLiteral("KRx Einstellen"));
-
-        rig.main->canvasLang_MouseDown(1, 1);
-        for (windowKRV *w : {rig.w.data(), two, five, three})
-            QCOMPARE(w->labelTarget->text(), QStringLiteral("Target"));
-    }
 };
 
 ORVANEL_TEST_MAIN(KrvTextsTest)

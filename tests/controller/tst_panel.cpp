@@ -18,10 +18,12 @@ Q_DECLARE_METATYPE(Prepare)
 
 namespace {
 
-// The direct frame of a request to controller 1.
-QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
+// A request to controller 1.
+Messages req(uint8_t command, std::initializer_list<uint8_t> data = {})
 {
-    return SimController::frame(1, command, data);
+    SimController::Message m = SimController::reply(command, data);
+    m.address = 1;
+    return {m};
 }
 
 const QString kNoConnection = QStringLiteral("There is no connection with this KRV");
@@ -63,12 +65,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<qint64>("status");
         QTest::addColumn<Prepare>("prepare");
-        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<Messages>("written");
         QTest::addColumn<int>("beeps");
         QTest::addColumn<QStringList>("boxes");
 
         const Prepare nothing = [](windowKRV *) {};
-        const QByteArray none;
+        const Messages none;
         const QStringList noBox;
         const QStringList noConnection{kNoConnection};
 
@@ -132,7 +134,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(qint64, status);
         QFETCH(Prepare, prepare);
-        QFETCH(QByteArray, written);
+        QFETCH(Messages, written);
         QFETCH(int, beeps);
         QFETCH(QStringList, boxes);
 
@@ -143,7 +145,7 @@ private slots:
         QVERIFY(button);
         button->click();
 
-        QCOMPARE(rig.port->takeWritten().toHex(' '), written.toHex(' '));
+        QCOMPARE(rig.port->takeWritten(), written);
         QCOMPARE(rig.services.beeps, beeps);
         QCOMPARE(rig.services.boxes, boxes);
         // Whatever went out waits for its reply.

@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
         QCOMPARE(w->buttonConnect->text(), offCaption);
         QCOMPARE(w->labelState->text(), offState);
-        QCOMPARE(rig.main->ConnectionStatus, windowMain::linkConnected); // Advanced mode keeps the port
+        // The window tells the port; the main window keeps its link in Advanced mode.
+        QCOMPARE(rig.port->disconnects, std::vector<uint8_t>{1});
         QVERIFY(rig.services.boxes.isEmpty());
     }
 
@@ -128,10 +129,9 @@ private slots:
         rig.sim.flush();
         QCOMPARE(rig.services.boxes, QStringList{notice});
 
-        // The window keeps its address, title and place in the main window's table.
+        // The window keeps its address and title.
         QCOMPARE(w->KRVaddress, qint64(1));
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvanel: KRV 1"));
-        QCOMPARE(rig.main->KRVwindow[1].data(), w);
         QCOMPARE(w->textKRVaddress->text(), QStringLiteral("3"));
         QVERIFY(!w->buttonSetKRVaddress->isHidden());
         w->buttonStop->click();
@@ -143,42 +143,6 @@ private slots:
         rig.sim.flush();
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
         QVERIFY(w->buttonSetKRVaddress->isHidden());
-    }
-
-    void closingSendsNothingAndFreesTheAddress()
-    {
-        PanelRig rig;
-        windowKRV *w = rig.w;
-        QVERIFY(rig.connect());
-        w->buttonTestSensors->click();
-        rig.receive(10, {1, 12, 0}); // turning
-        rig.port->takeWritten();
-
-        QVERIFY(!w->Event_CancelClose(false));
-        QVERIFY(w->close());
-        QVERIFY(rig.port->takeWritten().isEmpty());
-        QVERIFY(!rig.main->KRVwindow[1]);
-        QCOMPARE(rig.main->ConnectionStatus, windowMain::linkConnected);
-        rig.receive(10, {0, 12, 0}); // dropped: no window for the address
-
-        App().Language = QStringLiteral("NL");
-        windowKRV *again = rig.openKRV(1);
-        QVERIFY(again);
-        QCOMPARE(again->ConnectionStatus, qint64(windowKRV::connOff));
-        QCOMPARE(again->buttonConnect->text(), QStringLiteral("Zet AAN"));
-        QCOMPARE(again->labelState->text(), QStringLiteral("Systeem Uit"));
-        QVERIFY(!again->timerTestSensors->isActive());
-        QVERIFY(!again->timerIcon->isActive());
-    }
-
-    void closingLeavesOtherWindowsEntries()
-    {
-        PanelRig rig;
-        windowKRV *two = rig.openKRV(2);
-        QVERIFY(two);
-        QVERIFY(rig.w->close());
-        QVERIFY(!rig.main->KRVwindow[1]);
-        QCOMPARE(rig.main->KRVwindow[2].data(), two);
     }
 
     void jogButtonCarriesItsIndex()

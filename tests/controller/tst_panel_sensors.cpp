@@ -183,7 +183,7 @@ private slots:
         QTimer answering;
         int inFlightMax = 0;
         QObject::connect(&answering, &QTimer::timeout, [&] {
-            inFlightMax = std::max(inFlightMax, int(rig.sim.pending.count(char(0xC1))));
+            inFlightMax = std::max(inFlightMax, int(rig.sim.pendingMessages.size()));
             rig.sim.flush();
         });
         answering.start(40);

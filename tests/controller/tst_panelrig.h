@@ -1,34 +1,80 @@
 #pragma once
 
-// A main window on a fake port in Advanced mode, the direct link open, one
-// controller window opened from the main window, and a simulated controller
-// behind the port whose replies wait until the test flushes them.
+// A controller window on a recording device port, with a simulated
+// controller behind the port whose replies wait until the test flushes them.
+// No main window: what the window sends is asserted as device messages; the
+// frames that carry them are the link's own tests.
 
 #include "controller/windowkrv.h"
-#include "mainrig.h"
+#include "recordingport.h"
+#include "recordingservices.h"
 #include "simcontroller.h"
+#include "ui/appsettings.h"
 
 #include <QLineEdit>
+#include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QTimer>
 
-struct PanelRig : MainRig
+using Messages = QList<SimController::Message>;
+Q_DECLARE_METATYPE(Messages)
+
+namespace QTest {
+// Readable messages in a failed comparison.
+inline char *toString(const SimController::Message &m)
 {
+    QByteArray text = "(" + QByteArray::number(m.address) + " C:" + QByteArray::number(m.command) + " L:"
+                      + QByteArray::number(m.length) + " D:";
+    for (int i = 0; i < m.length && i < 8; ++i)
+        text += " " + QByteArray::number(m.data[i]);
+    return qstrdup(text + ")");
+}
+} // namespace QTest
+
+// The recording port, read as the messages sent since the last take.
+class PanelPort : public RecordingPort
+{
+public:
+    Messages takeWritten()
+    {
+        Messages out;
+        for (std::size_t i = taken_; i < sent.size(); ++i) {
+            SimController::Message m{sent[i].address, sent[i].command, sent[i].length, {}};
+            for (int b = 0; b < sent[i].length && b < 8; ++b)
+                m.data[b] = sent[i].data[b];
+            out.append(m);
+        }
+        taken_ = sent.size();
+        return out;
+    }
+
+private:
+    std::size_t taken_ = 0;
+};
+
+struct PanelRig
+{
+    RecordingServices services;
+    PanelPort portObject;
+    PanelPort *port = &portObject;
     SimController sim;
     QPointer<windowKRV> w;
 
     explicit PanelRig(uint8_t address = 1)
-        : MainRig(Options().inLanguage(QStringLiteral("EN")).withLogMessages(false).advanced().hidden()),
-          sim(address)
+        : sim(address)
     {
-        sim.attach(*port);
-        connectLink();
-        w = openKRV(address);
-        port->takeWritten();
+        appSettings().Language = QStringLiteral("EN");
+        appSettings().LogMessages = false;
+        w = new windowKRV(port);
+        w->SetAddress(address);
+        w->SetLanguage(appSettings().Language);
+        w->Show();
+        w->SetWorkingMode(true);
+        sim.attach(*port, [this](const SimController::Message &reply) { deliver(reply); });
     }
 
-    // The device windows go while the simulated controller is still there.
-    ~PanelRig() { closeWindows(); }
+    ~PanelRig() { delete w.data(); }
 
     // The handshake with the simulated controller, through the on/off button,
     // then a clean slate: nothing pending, nothing recorded.
@@ -44,15 +90,24 @@ struct PanelRig : MainRig
         return w->ConnectionStatus == windowKRV::connConnected && !w->timerKRVresponse->isActive();
     }
 
-    // The direct frame of one message of the window's controller.
-    QByteArray frame(uint8_t command, std::initializer_list<uint8_t> data = {}) const
+    // One message of the window's controller, as a list to compare with what was sent.
+    Messages frame(uint8_t command, std::initializer_list<uint8_t> data = {}) const
     {
-        return SimController::frame(sim.address(), command, data);
+        SimController::Message m = SimController::reply(command, data);
+        m.address = sim.address();
+        return {m};
     }
 
-    // A message from the controller, straight into the port.
+    // A message from the controller, handed to the window as the link would.
     void receive(uint8_t command, std::initializer_list<uint8_t> data = {})
     {
-        port->receive(frame(command, data));
+        deliver(frame(command, data).constFirst());
+    }
+
+private:
+    void deliver(const SimController::Message &reply)
+    {
+        if (w && (reply.address & 7) == w->KRVaddress)
+            w->ProcessInmessage(reply.command, reply.length, reply.data);
     }
 };

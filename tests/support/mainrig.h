@@ -5,6 +5,8 @@
 // log window are closed when it goes.
 
 #include "app/windowmain.h"
+#include "controller/windowkrv.h"
+#include "krn/windowkrn.h"
 #include "fakeserialport.h"
 #include "link/busframe.h"
 #include "recordingservices.h"
@@ -15,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-class windowKRV;
 
 // What the tests vary in the main window they start from.
 struct MainRigOptions

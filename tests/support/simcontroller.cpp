@@ -1,5 +1,7 @@
 #include "simcontroller.h"
 
+#include "recordingport.h"
+
 #include "fakeserialport.h"
 #include "simsettings.h"
 
@@ -102,8 +104,29 @@ void SimController::attach(FakeSerialPort &port, Delivery delivery)
     };
 }
 
+void SimController::attach(RecordingPort &port, std::function<void(const Message &)> deliver)
+{
+    deliver_ = std::move(deliver);
+    port.onSend = [this](const RecordingPort::Sent &sent) {
+        Message request{sent.address, sent.command, sent.length, {}};
+        // Only the bytes of the length count, as on the wire.
+        for (int i = 0; i < sent.length && i < 8; ++i)
+            request.data[i] = sent.data[i];
+        pendingMessages.append(handle(request));
+    };
+}
+
 bool SimController::flush()
 {
+    if (deliver_) {
+        if (pendingMessages.isEmpty())
+            return false;
+        const QList<Message> replies = pendingMessages;
+        pendingMessages.clear();
+        for (const Message &reply : replies)
+            deliver_(reply);
+        return true;
+    }
     if (!port_ || pending.isEmpty())
         return false;
     const QByteArray bytes = pending;

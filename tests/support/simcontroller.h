@@ -10,6 +10,7 @@
 #include <map>
 
 class FakeSerialPort;
+class RecordingPort;
 class SimSettings;
 
 // A scripted controller for tests. It answers each request as the test says:
@@ -65,9 +66,14 @@ public:
     // kept in `pending` until flush() (Manual) or handed back at once (Immediate).
     enum class Delivery { Manual, Immediate };
     void attach(FakeSerialPort &port, Delivery delivery = Delivery::Manual);
+    // Message level: sits behind a recording port; every message sent is
+    // handled, and the replies wait in `pendingMessages` until flush() hands
+    // each to `deliver` (a device window's message entry).
+    void attach(RecordingPort &port, std::function<void(const Message &)> deliver);
     // Delivers what is pending to the attached port; returns whether there was any.
     bool flush();
     QByteArray pending;
+    QList<Message> pendingMessages;
 
     // Every request received, in order.
     QList<Message> requests;
@@ -82,4 +88,5 @@ private:
     std::map<uint8_t, std::deque<QList<Message>>> once_;
     DirectReceiver receiver_;
     FakeSerialPort *port_ = nullptr;
+    std::function<void(const Message &)> deliver_;
 };

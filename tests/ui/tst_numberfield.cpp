@@ -39,6 +39,25 @@ private slots:
         QCOMPARE(NumberField::value(text), expected);
     }
 
+    // The address fields read exponents with the same scanner.
+    void scanWithExponent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("exponent") << "1e2" << 100.0;
+        QTest::newRow("signed exponent") << "25E-1x" << 2.5;
+        QTest::newRow("exponent without digits") << "3e" << 3.0;
+        QTest::newRow("exponent without number") << "e5" << 0.0;
+        QTest::newRow("overflow saturates") << "1e400" << std::numeric_limits<double>::max();
+        QTest::newRow("negative overflow saturates") << "-1e400" << -std::numeric_limits<double>::max();
+    }
+    void scanWithExponent()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(NumberField::scan(text, true), expected);
+    }
+
     void hugeDigitStringStaysFinite()
     {
         const QString text(500, QLatin1Char('9'));

@@ -1,5 +1,5 @@
 // The board address field and its arrows, and the controller address arrows.
-#include "link/busaddress.h"
+#include "app/busaddress.h"
 #include "testmain.h"
 
 #include <QtTest>

@@ -1,4 +1,6 @@
-#include "link/busaddress.h"
+#include "app/busaddress.h"
+
+#include "ui/numberfield.h"
 
 #include <cmath>
 #include <limits>
@@ -6,49 +8,6 @@
 namespace busaddress {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Length of the leading decimal number in `s` from `from`, or 0.
-qsizetype numberPrefix(const QString &s, qsizetype from)
-{
-    qsizetype i = from;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype digits = 0;
-    while (i < s.size() && isDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        qsizetype j = i + 1;
-        qsizetype fraction = 0;
-        while (j < s.size() && isDigit(s[j])) {
-            ++j;
-            ++fraction;
-        }
-        if (digits + fraction > 0) {
-            i = j;
-            digits += fraction;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-        qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-            ++j;
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j]))
-                ++j;
-            i = j;
-        }
-    }
-    return i - from;
-}
 
 bool isExtended(const QString &text)
 {
@@ -79,17 +38,7 @@ Field fieldOf(int n, bool extended)
 
 int64_t readNumber(const QString &text)
 {
-    qsizetype from = 0;
-    while (from < text.size() && text[from].isSpace())
-        ++from;
-    const qsizetype length = numberPrefix(text, from);
-    if (length == 0)
-        return 0;
-    bool ok = false;
-    const double value = text.mid(from, length).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return 0;
-    const double whole = std::trunc(value);
+    const double whole = std::trunc(NumberField::scan(text, true));
     if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int64_t>(whole);

@@ -1,0 +1,178 @@
+#include "link/devicelink.h"
+
+#include "link/messagelog.h"
+#include "link/qbraframe.h"
+#include "link/valtorframe.h"
+
+#include <QPointer>
+
+DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port, Settings &settings, QObject *parent)
+    : QObject(parent)
+    , port_(std::move(port))
+    , settings_(settings)
+{
+    replyTimer_.setObjectName(QStringLiteral("timerValtorResponse"));
+    replyTimer_.setSingleShot(true);
+    replyTimer_.setInterval(BusLink::kReplyTimeoutMs);
+    connect(&replyTimer_, &QTimer::timeout, this, &DeviceLink::replyTimeout);
+    connect(port_.get(), &SerialPort::dataReceived, this, &DeviceLink::dataReceived);
+    connect(port_.get(), &SerialPort::deviceLost, this, &DeviceLink::deviceLost);
+}
+
+DeviceLink::~DeviceLink()
+{
+    port_->disconnect(this);
+}
+
+BusMode DeviceLink::busMode() const
+{
+    return settings_.linkKind() == LinkKind::Valtor ? BusMode::Valtor : BusMode::QBRA;
+}
+
+void DeviceLink::setState(int64_t state)
+{
+    ConnectionStatus = state;
+    emit stateChanged(state);
+}
+
+void DeviceLink::logEvent(const QString &line)
+{
+    if (settings_.logging())
+        emit logLine(MessageLog::eventLine(line));
+}
+
+bool DeviceLink::open(const QString &device)
+{
+    const LinkKind kind = settings_.linkKind();
+    if (!port_->open(device, 19200, 8, kind == LinkKind::Direct ? 0 : 1))
+        return false;
+    if (kind == LinkKind::Direct) {
+        setState(linkConnected);
+        logEvent(QStringLiteral("(COM) KRV Port open"));
+        return true;
+    }
+    bus.start(); // empty receive buffer and queue; the toggle carries on
+    setState(linkConnecting);
+    const BusMode mode = busMode();
+    logEvent(QStringLiteral("(COM) Connecting to ") + busLinkName(mode));
+    bus.sendFrame(mode, settings_.boardAddress());
+    return true;
+}
+
+void DeviceLink::close()
+{
+    replyTimer_.stop();
+    port_->close();
+    setState(linkDisconnected);
+}
+
+void DeviceLink::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
+{
+    if (ConnectionStatus <= linkDisconnected) {
+        emit sendRefused();
+        return;
+    }
+    // No frame has more than eight data bytes; such a message is not sent at all.
+    if (length > DirectFrame::kMaxLength)
+        return;
+    if (settings_.logging())
+        emit logLine(MessageLog::messageLine(MessageLog::Direction::Sent, address, command, length, data));
+    if (settings_.linkKind() != LinkKind::Direct) {
+        bus.enqueue(address, command, length, data);
+        return;
+    }
+    emit beforeTransmit();
+    inKRVstate = DirectReceive::kIdle;
+    const QByteArray frame = DirectFrame::build(address, command, length, data);
+    // One write call per byte, as the devices have always been fed.
+    for (char byte : frame)
+        port_->write(QByteArray(1, byte));
+}
+
+void DeviceLink::dataReceived()
+{
+    // A message box raised while a message is handled runs the event loop; the
+    // loop below picks up whatever arrives meanwhile, so never start a second one.
+    if (inDataReceived_)
+        return;
+    inDataReceived_ = true;
+    QPointer<DeviceLink> self(this);
+    // A dispatch can close the port (a device window ending the link).
+    while (port_->isOpen() && port_->bytesAvailable() > 0) {
+        const QByteArray one = port_->read(1);
+        if (one.isEmpty())
+            break;
+        const auto byte = static_cast<uint8_t>(one.at(0));
+        switch (settings_.linkKind()) {
+        case LinkKind::Valtor:
+            receiveBusByte(byte, BusMode::Valtor);
+            break;
+        case LinkKind::QBRA:
+            receiveBusByte(byte, BusMode::QBRA);
+            break;
+        case LinkKind::Direct:
+            receiveDirectByte(byte);
+            break;
+        }
+        if (!self)
+            return;
+    }
+    inDataReceived_ = false;
+}
+
+void DeviceLink::receiveDirectByte(uint8_t byte)
+{
+    if (DirectReceive::feed(byte, inKRVstate, inKRVchecksum, inKRVmessage))
+        processMessage();
+}
+
+void DeviceLink::receiveBusByte(uint8_t byte, BusMode mode)
+{
+    bus.receiveByte(byte, mode, settings_.boardAddress());
+}
+
+void DeviceLink::replyTimeout()
+{
+    bus.replyTimeout(busMode());
+}
+
+void DeviceLink::processBusReply(BusMode mode)
+{
+    const bool found = mode == BusMode::Valtor
+                           ? valtor::extractMessage(bus.inMessageBuffer(), settings_.boardAddress(), inKRVmessage)
+                           : qbra::extractMessage(bus.inMessageBuffer(), inKRVmessage);
+    if (found)
+        processMessage();
+}
+
+void DeviceLink::processMessage()
+{
+    if (settings_.logging())
+        emit logLine(MessageLog::messageLine(MessageLog::Direction::Received, inKRVmessage.Address,
+                                             inKRVmessage.Command, inKRVmessage.Length, inKRVmessage.Data));
+    // A copy: the receivers reuse inKRVmessage while the message is handled.
+    const structKRVmessage message = inKRVmessage;
+    emit messageReceived(message);
+}
+
+void DeviceLink::busWrite(uint8_t byte)
+{
+    port_->write(QByteArray(1, static_cast<char>(byte)));
+}
+
+void DeviceLink::busStartReplyTimer()
+{
+    replyTimer_.setSingleShot(true);
+    replyTimer_.start(BusLink::kReplyTimeoutMs);
+}
+
+void DeviceLink::busFirstReply(BusMode mode)
+{
+    setState(linkConnected);
+    logEvent(QStringLiteral("(COM) Connected to ") + busLinkName(mode));
+}
+
+void DeviceLink::busRetransmitting(BusMode name, int count)
+{
+    logEvent(QStringLiteral("(COM) ") + busName(name) + QStringLiteral(" Retransmit") + QString::number(count));
+}

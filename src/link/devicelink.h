@@ -1,0 +1,120 @@
+#pragma once
+
+#include "link/busframe.h"
+#include "link/buslink.h"
+#include "link/deviceport.h"
+#include "link/direct.h"
+#include "link/messages.h"
+#include "link/serialport.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+// Which link the main window's check boxes choose.
+enum class LinkKind { Direct, QBRA, Valtor };
+
+// The serial link to the devices: the port, the direct and bus receivers, the
+// bus poll and its reply timer. It hands every complete device message on as
+// the argument of messageReceived(), and is the device port of the device
+// windows.
+//
+// The link kind and the board address are never stored here: they are read
+// from the Settings at every send, received byte and time-out, so the user's
+// choice holds from the next byte on.
+class DeviceLink : public QObject, public DevicePort, private BusLink::Host
+{
+    Q_OBJECT
+public:
+    static constexpr int64_t linkDisconnected = 0;
+    static constexpr int64_t linkConnecting = 1; // bus link waiting for its first reply
+    static constexpr int64_t linkConnected = 2;
+
+    // What the link reads live from its surroundings.
+    class Settings
+    {
+    public:
+        virtual ~Settings() = default;
+        virtual LinkKind linkKind() const = 0;
+        virtual BoardAddress boardAddress() const = 0;
+        // Whether log lines are wanted; none is built while it is false.
+        virtual bool logging() const = 0;
+    };
+
+    DeviceLink(std::unique_ptr<SerialPort> port, Settings &settings, QObject *parent = nullptr);
+    ~DeviceLink() override;
+
+    SerialPort *port() const { return port_.get(); }
+    QTimer *replyTimer() { return &replyTimer_; }
+
+    // Opens the port for the link kind chosen now: a direct link is
+    // established at once, a bus link waits for the reply to its first frame.
+    bool open(const QString &device);
+    // Stops the reply timer and closes the port; state 0.
+    void close();
+
+    // ---- DevicePort ----
+    bool mainLinkConnected() const override { return ConnectionStatus == linkConnected; }
+    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override;
+    void SignalDisconnect(uint8_t address) override { emit disconnectSignalled(address); }
+    bool replyWaiting(uint8_t) const override { return false; }
+
+    // The byte loop: every byte available goes to the receiver of the link
+    // kind chosen at that byte.
+    void dataReceived();
+    void receiveDirectByte(uint8_t byte);
+    void receiveBusByte(uint8_t byte, BusMode mode);
+    // The bus reply timer fired.
+    void replyTimeout();
+    // Takes the device message out of the bus reply in hand and hands it on.
+    void processBusReply(BusMode mode);
+    // Logs inKRVmessage and hands it on.
+    void processMessage();
+
+    // ---- State, by the names the main window gives it ----
+    int64_t ConnectionStatus = linkDisconnected;
+    structKRVmessage inKRVmessage{};
+    uint8_t inKRVchecksum = 0;
+    uint8_t inKRVstate = DirectReceive::kIdle;
+    BusLink bus{*this};
+
+signals:
+    // One complete device message, from any link.
+    void messageReceived(const structKRVmessage &message);
+    // A log line with its line end, only while Settings::logging() holds.
+    void logLine(const QString &text);
+    // A send while the link is closed: nothing went out.
+    void sendRefused();
+    // Right before a frame's bytes are written.
+    void beforeTransmit();
+    // The link state changed (after open, first bus reply, close).
+    void stateChanged(int64_t state);
+    // The bus gave up after its last retransmission.
+    void noResponse(BusMode mode);
+    // A device window ended its connection.
+    void disconnectSignalled(uint8_t address);
+    // The port's device went away or reading failed for good.
+    void deviceLost();
+
+private:
+    BusMode busMode() const;
+    void setState(int64_t state);
+    void logEvent(const QString &line);
+
+    void busWrite(uint8_t byte) override;
+    void busBeforeTransmit() override { emit beforeTransmit(); }
+    void busStartReplyTimer() override;
+    void busStopReplyTimer() override { replyTimer_.stop(); }
+    int busLinkStatus() const override { return static_cast<int>(ConnectionStatus); }
+    void busFirstReply(BusMode mode) override;
+    void busProcessReply(BusMode mode) override { processBusReply(mode); }
+    void busRetransmitting(BusMode name, int count) override;
+    void busNoResponse(BusMode name) override { emit noResponse(name); }
+
+    std::unique_ptr<SerialPort> port_;
+    Settings &settings_;
+    QTimer replyTimer_;
+    bool inDataReceived_ = false;
+};
