@@ -31,17 +31,6 @@ KRVSettings with(KRVSettings s, const std::function<void(KRVSettings &)> &change
     return s;
 }
 
-// Distinct values, each in range, for the write forms.
-KRVSettings mine()
-{
-    KRVSettings s;
-    s.MinSpeed = 33, s.MaxSpeed = 66, s.AccDelay = 2, s.EndspeedCorrection = 10, s.SlowdownPositions = 3;
-    s.SlowdownAngle = 45, s.KickstartSpeed = 70, s.KickstartDuration = 4, s.PWMFrequency = 12;
-    s.StartDelay = 1, s.BellDelay = 2, s.EStopSensorDelay = 3, s.EndpointDelay = 4, s.ShutdownDelay = 5;
-    s.AccDelay6 = 11, s.MotorFactor = 200, s.PIDKp = 9, s.PIDKi = 2, s.AutoPolarity = 24, s.RelayHold = 6;
-    return s;
-}
-
 enum Starter { Read, Write, FactoryReset, Calibrate };
 
 KRVExchangeResult start(Starter starter, const KRVExchangeState &state)
@@ -107,7 +96,7 @@ private slots:
         QTest::addColumn<bool>("angleSensor");
         QTest::addColumn<KRVSettings>("values");
         QTest::addColumn<QString>("expected");
-        const KRVSettings v = mine();
+        const KRVSettings v = distinctSettings();
         auto add = [](const char *tag, int code, qint64 step, bool angle, const KRVSettings &values,
                       const char *expected) {
             QTest::newRow(tag) << code << step << angle << values << QString::fromLatin1(expected);
@@ -336,12 +325,12 @@ private slots:
         QFETCH(qint64, stepBefore);
         QFETCH(qint64, step);
         QFETCH(QString, request);
-        const KRVExchangeState state{stepBefore, major, 1, 0, angleSensor, mine()};
+        const KRVExchangeState state{stepBefore, major, 1, 0, angleSensor, distinctSettings()};
         const KRVExchangeResult r = start(Starter(starter), state);
         QCOMPARE(r.step, step);
         QCOMPARE(shown(r.request), request);
         QCOMPARE(r.accepted, !request.isEmpty());
-        QCOMPARE(settingsText(r.values), settingsText(mine()));
+        QCOMPARE(settingsText(r.values), settingsText(distinctSettings()));
     }
 
     // Whole chains: the starter's request goes to the simulated controller,
@@ -384,15 +373,15 @@ private slots:
             << with(v6Parameters, [](KRVSettings &s) { s.AccDelay6 = 30, s.SlowdownPositions = 4, s.SlowdownAngle = 25; })
             << qint64(1000);
         QTest::newRow("write, firmware 5")
-            << int(Write) << QList<int>{5, 0, 0} << false << mine()
-            << QStringList{"51 [33,66,2,10,3,70,4,12]", "52 [1,2,3,4,5]"} << QStringList{} << mine() << qint64(-1);
+            << int(Write) << QList<int>{5, 0, 0} << false << distinctSettings()
+            << QStringList{"51 [33,66,2,10,3,70,4,12]", "52 [1,2,3,4,5]"} << QStringList{} << distinctSettings() << qint64(-1);
         QTest::newRow("write, 6.1.0")
-            << int(Write) << QList<int>{6, 1, 0} << false << mine()
+            << int(Write) << QList<int>{6, 1, 0} << false << distinctSettings()
             << QStringList{"54 [33,66,11,3,1,72,9,2]", "59 [5,24]", "59 [25,6]", "52 [1,2,3,4,5]"} << QStringList{}
-            << mine() << qint64(-1);
+            << distinctSettings() << qint64(-1);
         QTest::newRow("write, 6.0.2, angle sensor")
-            << int(Write) << QList<int>{6, 0, 2} << true << mine()
-            << QStringList{"54 [33,66,0,45,1,72,9,2]", "52 [1,2,3,4,5]"} << QStringList{} << mine() << qint64(-1);
+            << int(Write) << QList<int>{6, 0, 2} << true << distinctSettings()
+            << QStringList{"54 [33,66,0,45,1,72,9,2]", "52 [1,2,3,4,5]"} << QStringList{} << distinctSettings() << qint64(-1);
         // The calibration changed the acceleration delay too: it is read back.
         QTest::newRow("calibrate, 6.1.0")
             << int(Calibrate) << QList<int>{6, 1, 0} << false << d
@@ -445,9 +434,9 @@ private slots:
         QFETCH(bool, angleSensor);
         SimSettings sim(static_cast<uint8_t>(version[0]), static_cast<uint8_t>(version[1]),
                         static_cast<uint8_t>(version[2]), angleSensor);
-        KRVExchangeState writer{0, version[0], version[1], version[2], angleSensor, mine()};
+        KRVExchangeState writer{0, version[0], version[1], version[2], angleSensor, distinctSettings()};
         runChain(sim, writer, KRVExchangeStartWrite(writer));
-        QCOMPARE(settingsText(writer.values), settingsText(mine()));
+        QCOMPARE(settingsText(writer.values), settingsText(distinctSettings()));
         KRVExchangeState reader{0, version[0], version[1], version[2], angleSensor, KRVSettings{}};
         runChain(sim, reader, KRVExchangeStartRead(reader));
         QCOMPARE(reader.step, qint64(0));
@@ -461,7 +450,7 @@ private slots:
                 carried = carried || (source.command != 0 && sensorFits && firmwareFits);
             }
             if (carried)
-                QVERIFY2(reader.values.*row.field == mine().*row.field, row.slider);
+                QVERIFY2(reader.values.*row.field == distinctSettings().*row.field, row.slider);
         }
     }
 

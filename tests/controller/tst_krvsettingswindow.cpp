@@ -79,17 +79,6 @@ struct SettingsRig : PanelRig
 
 enum Starter { Connection, ReadValues, WriteValues, FactoryReset, Calibrate };
 
-// Values in range and unlike both the window's start values and the simulated controller's.
-KRVSettings mine()
-{
-    KRVSettings s;
-    s.MinSpeed = 33, s.MaxSpeed = 66, s.AccDelay = 2, s.EndspeedCorrection = 10, s.SlowdownPositions = 3;
-    s.SlowdownAngle = 45, s.KickstartSpeed = 70, s.KickstartDuration = 4, s.PWMFrequency = 12;
-    s.StartDelay = 1, s.BellDelay = 2, s.EStopSensorDelay = 3, s.EndpointDelay = 4, s.ShutdownDelay = 5;
-    s.AccDelay6 = 11, s.MotorFactor = 200, s.PIDKp = 9, s.PIDKi = 2, s.AutoPolarity = 24, s.RelayHold = 6;
-    return s;
-}
-
 // Moves every slider as a user would, so the values reach the window through its handlers.
 void moveSliders(windowKRV *w, const KRVSettings &values)
 {
@@ -169,7 +158,7 @@ private slots:
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
         if (starter != Connection) {
             rig.takeSettingsRequests();
-            moveSliders(w, mine());
+            moveSliders(w, distinctSettings());
             rig.settings.factory.minSpeed = 41;
             rig.services.reset();
             rig.services.dialogAnswer = answer;

@@ -35,6 +35,16 @@ QString messageText(uint8_t command, uint8_t length, const DataBytes &data)
                                                        beyond ? QStringLiteral(" +stray bytes") : QString());
 }
 
+KRVSettings distinctSettings()
+{
+    KRVSettings s;
+    s.MinSpeed = 33, s.MaxSpeed = 66, s.AccDelay = 2, s.EndspeedCorrection = 10, s.SlowdownPositions = 3;
+    s.SlowdownAngle = 45, s.KickstartSpeed = 70, s.KickstartDuration = 4, s.PWMFrequency = 12;
+    s.StartDelay = 1, s.BellDelay = 2, s.EStopSensorDelay = 3, s.EndpointDelay = 4, s.ShutdownDelay = 5;
+    s.AccDelay6 = 11, s.MotorFactor = 200, s.PIDKp = 9, s.PIDKi = 2, s.AutoPolarity = 24, s.RelayHold = 6;
+    return s;
+}
+
 QString settingsText(const KRVSettings &values)
 {
     QStringList parts;

@@ -14,6 +14,10 @@ inline QString messageText(const DeviceMessage &m)
     return messageText(m.Command, m.Length, m.Data);
 }
 
+// Settings in range, each unlike the window's start values and the simulated
+// controller's, so a value taken from the wrong place shows.
+KRVSettings distinctSettings();
+
 // "sliderMinSpeed=50 sliderMaxSpeed=100 ...": settings as tests compare them.
 QString settingsText(const KRVSettings &values);
 
