@@ -85,4 +85,5 @@ struct KRVDerivation
     bool manual = false;
     bool accDelayShown = true;
 };
-KRVSettings KRVSettingMoved(KRVSettings values, const KRVSettingRow &row, qint64 value, const KRVDerivation &derivation);
+KRVSettings KRVSettingMoved(KRVSettings values, const KRVSettingRow &row, qint64 value,
+                            const KRVDerivation &derivation);

@@ -27,7 +27,8 @@ inline void fitFieldText(QLineEdit *field, const QString &text)
 {
     QStyleOptionFrame option;
     option.initFrom(field);
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
     const QMargins margins = field->textMargins();
     // The line edit keeps 2 pixels free on either side of its text.
     const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width()

@@ -370,18 +370,19 @@ private slots:
                                      << v6Parameters << qint64(1000);
         QTest::newRow("read, 6.1.0, angle sensor")
             << int(Read) << QList<int>{6, 1, 0} << true << d << readV6 << QStringList{}
-            << with(v6Parameters, [](KRVSettings &s) { s.AccDelay6 = 30, s.SlowdownPositions = 4, s.SlowdownAngle = 25; })
+            << with(v6Parameters,
+                    [](KRVSettings &s) { s.AccDelay6 = 30, s.SlowdownPositions = 4, s.SlowdownAngle = 25; })
             << qint64(1000);
-        QTest::newRow("write, firmware 5")
-            << int(Write) << QList<int>{5, 0, 0} << false << distinctSettings()
-            << QStringList{"51 [33,66,2,10,3,70,4,12]", "52 [1,2,3,4,5]"} << QStringList{} << distinctSettings() << qint64(-1);
+        QTest::newRow("write, firmware 5") << int(Write) << QList<int>{5, 0, 0} << false << distinctSettings()
+                                           << QStringList{"51 [33,66,2,10,3,70,4,12]", "52 [1,2,3,4,5]"}
+                                           << QStringList{} << distinctSettings() << qint64(-1);
         QTest::newRow("write, 6.1.0")
             << int(Write) << QList<int>{6, 1, 0} << false << distinctSettings()
             << QStringList{"54 [33,66,11,3,1,72,9,2]", "59 [5,24]", "59 [25,6]", "52 [1,2,3,4,5]"} << QStringList{}
             << distinctSettings() << qint64(-1);
-        QTest::newRow("write, 6.0.2, angle sensor")
-            << int(Write) << QList<int>{6, 0, 2} << true << distinctSettings()
-            << QStringList{"54 [33,66,0,45,1,72,9,2]", "52 [1,2,3,4,5]"} << QStringList{} << distinctSettings() << qint64(-1);
+        QTest::newRow("write, 6.0.2, angle sensor") << int(Write) << QList<int>{6, 0, 2} << true << distinctSettings()
+                                                    << QStringList{"54 [33,66,0,45,1,72,9,2]", "52 [1,2,3,4,5]"}
+                                                    << QStringList{} << distinctSettings() << qint64(-1);
         // The calibration changed the acceleration delay too: it is read back.
         QTest::newRow("calibrate, 6.1.0")
             << int(Calibrate) << QList<int>{6, 1, 0} << false << d
@@ -444,9 +445,10 @@ private slots:
         for (const KRVSettingRow &row : KRVSettingRows()) {
             bool carried = false;
             for (const KRVSettingSource &source : row.sources) {
-                const bool sensorFits = source.when == KRVSensorCase::Any
-                                        || (source.when == KRVSensorCase::AngleSensor) == angleSensor;
-                const bool firmwareFits = version[0] == 6 ? source.command != 51 : (source.command == 51 || source.command == 52);
+                const bool sensorFits =
+                    source.when == KRVSensorCase::Any || (source.when == KRVSensorCase::AngleSensor) == angleSensor;
+                const bool firmwareFits =
+                    version[0] == 6 ? source.command != 51 : (source.command == 51 || source.command == 52);
                 carried = carried || (source.command != 0 && sensorFits && firmwareFits);
             }
             if (carried)
@@ -466,7 +468,8 @@ private slots:
         QTest::newRow("61 DE") << calibrated << "DE" << "Kalibrierung fertig";
         QTest::newRow("99 EN") << reset << "EN" << "System has been reset to factory settings";
         QTest::newRow("99 NL") << reset << "NL" << "Systeem is teruggezet in de fabrieksinstellingen";
-        QTest::newRow("99 DE") << reset << "DE" << QString::fromUtf8("System wurde auf Werkseinstellungen zurückgesetzt");
+        QTest::newRow("99 DE") << reset << "DE"
+                               << QString::fromUtf8("System wurde auf Werkseinstellungen zurückgesetzt");
         QTest::newRow("other code: no box") << reset << "FR" << "";
     }
     void noticeTexts()

@@ -152,8 +152,8 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, dialogs);
 
-        SettingsRig rig(static_cast<uint8_t>(firmware[0]), static_cast<uint8_t>(firmware[1]), static_cast<uint8_t>(firmware[2]),
-                        static_cast<uint8_t>(firmware[3]));
+        SettingsRig rig(static_cast<uint8_t>(firmware[0]), static_cast<uint8_t>(firmware[1]),
+                        static_cast<uint8_t>(firmware[2]), static_cast<uint8_t>(firmware[3]));
         windowKRV *w = rig.w;
         QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
         if (starter != Connection) {
@@ -446,7 +446,8 @@ private slots:
                     auto *field = rig.w->findChild<QLineEdit *>(QLatin1String(row.valueField));
                     QStyleOptionFrame option;
                     option.initFrom(field);
-                    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+                    option.lineWidth =
+                        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
                     const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width()
                                      - 2 * 2; // the line edit's own side margin
                     const int needed = field->fontMetrics().horizontalAdvance(field->text());
