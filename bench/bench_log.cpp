@@ -1,12 +1,14 @@
 // The log: formatting message lines, and appending to a long log. A line must
 // cost about the same whether the log holds 1,000 or 100,000 lines.
 #include "app/orvanel.h"
+#include "benchapp.h"
 #include "app/windowlog.h"
 #include "link/direct.h"
 #include "link/messagelog.h"
 
-#include <QPlainTextEdit>
+#include "ui/logview.h"
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -27,20 +29,9 @@ void BM_MessageLine(benchmark::State &state)
 }
 BENCHMARK(BM_MessageLine)->Arg(0)->Arg(2)->Arg(8);
 
-Orvanel &application()
-{
-    static int argc = 1;
-    static char name[] = "bench_log";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static Orvanel *app = new Orvanel(argc, argv);
-    return *app;
-}
-
 void BM_LogAppend(benchmark::State &state)
 {
-    application();
+    benchApplication();
     windowLog *log = windowLog::instance();
     log->buttonClearLog_Action();
     const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 2, 3, 1, DataBytes{48});
@@ -54,5 +45,32 @@ void BM_LogAppend(benchmark::State &state)
     log->buttonClearLog_Action();
 }
 BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(20000);
+
+// Memory per held line, for the status line a controller sends 274 times a
+// second at full line rate (42 characters): what the store holds, and what
+// the heap grew by while the log window took the lines one at a time.
+void BM_LogLineMemory(benchmark::State &state)
+{
+    benchApplication();
+    windowLog *log = windowLog::instance();
+    const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 3, DataBytes{1, 12, 0});
+    const int64_t lines = state.range(0);
+    double heapPerLine = 0, storePerLine = 0;
+    for (auto _ : state) {
+        log->buttonClearLog_Action();
+        QCoreApplication::processEvents();
+        const size_t heapBefore = mallinfo2().uordblks;
+        const size_t storeBefore = log->textLog->store().bytesHeld();
+        for (int64_t i = 0; i < lines; ++i)
+            log->Append(line);
+        heapPerLine = double(mallinfo2().uordblks - heapBefore) / double(lines);
+        storePerLine = double(log->textLog->store().bytesHeld() - storeBefore) / double(lines);
+    }
+    state.counters["heap_bytes_per_line"] = heapPerLine;
+    state.counters["store_bytes_per_line"] = storePerLine;
+    state.counters["line_chars"] = double(line.size());
+    log->buttonClearLog_Action();
+}
+BENCHMARK(BM_LogLineMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -43,8 +43,11 @@ public:
         require(message.Address <= 7 && message.Command <= 127 && message.Length <= 8);
         for (int i = 0; i < message.Length; ++i)
             require(message.Data[static_cast<std::size_t>(i)] <= 127);
-        // A window that answers with a request of its own.
-        link.enqueue(message.Address, message.Command, message.Length, message.Data);
+        // Windows that answer with requests of their own, up to nine for one
+        // reply: more than the ring holds, so its overflow is reached.
+        for (int i = 0; i <= message.Length; ++i)
+            link.enqueue(message.Address, message.Command, message.Length, message.Data);
+        require(link.queue().count() <= BusQueue::kSlots);
     }
     void busRetransmitting(BusMode, int count) override { require(count >= 1 && count <= 3); }
     void busNoResponse(BusMode) override { status = 0; }

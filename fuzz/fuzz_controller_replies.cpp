@@ -73,11 +73,19 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
-    CheckingPort port;
-    windowKRV window(&port);
+    // One window for the whole run, reset after every input (so the timers
+    // an input starts stop within it): a fresh one per input would cost more
+    // than the input itself.
+    static CheckingPort port;
+    static windowKRV *const shared = new windowKRV(&port);
+    windowKRV &window = *shared;
     port.address = static_cast<uint8_t>(size > 0 ? (data[0] & 7) | 1 : 1);
     window.SetAddress(port.address);
-    window.SetLanguage(size > 0 && (data[0] & 0x10) ? QStringLiteral("NL") : QStringLiteral("EN"));
+    // A fresh window's captions are the English ones; only Dutch needs them set.
+    if (size > 0 && (data[0] & 0x10))
+        window.SetLanguage(QStringLiteral("NL"));
+    else
+        window.Language = QStringLiteral("EN");
     window.ConnectionStatus = size > 0 ? (data[0] >> 5) & 3 : 0;
     if (size > 0 && (data[0] & 0x08))
         window.Position = 5;
@@ -103,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(!window.timerKRVresponse->isActive());
         check((window.textSensorType->text() == QLatin1String("KRx")) == (window.SensorType == 4));
     }
+    window.Reset();
     return 0;
 }

@@ -1,14 +1,12 @@
 #include "app/windowlog.h"
 
-#include "ui/windowflags.h"
 #include "app/orvanel.h"
+#include "ui/logview.h"
+#include "ui/windowflags.h"
 
 #include <QCloseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextCursor>
 
 namespace {
 QPointer<windowLog> theLog;
@@ -34,15 +32,9 @@ windowLog::windowLog()
     setWindowTitle(QStringLiteral("Orvanel: Log"));
     setFixedSize(404, 605);
 
-    textLog = new QPlainTextEdit(this);
+    textLog = new LogView(this);
     textLog->setObjectName(QStringLiteral("textLog"));
     textLog->setGeometry(5, 5, 396, 560);
-    textLog->setReadOnly(true);
-    textLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    textLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    textLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The log can grow long: undo history would only cost memory.
-    textLog->setUndoRedoEnabled(false);
 
     buttonClearLog = new QPushButton(QStringLiteral("Clear"), this);
     buttonClearLog->setObjectName(QStringLiteral("buttonClearLog"));
@@ -66,16 +58,7 @@ void windowLog::Append(const QString &text)
         textBuffer += text;
         return;
     }
-    if (text.isEmpty())
-        return;
-    QScrollBar *bar = textLog->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    QTextCursor cursor(textLog->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    // Follow the newest text unless the user scrolled back to read.
-    if (atEnd)
-        bar->setValue(bar->maximum());
+    textLog->append(text);
 }
 
 void windowLog::buttonClearLog_Action()

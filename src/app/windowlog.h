@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class QPlainTextEdit;
+class LogView;
 class QPushButton;
 
 // The log window: shows what the link writes while logging is on. One
@@ -19,7 +19,8 @@ public:
 
     ~windowLog() override;
 
-    QPlainTextEdit *textLog;
+    // A view over the held lines: a text document would cost ten times the memory.
+    LogView *textLog;
     QPushButton *buttonClearLog;
     QPushButton *buttonFreeze;
 

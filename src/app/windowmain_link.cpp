@@ -167,10 +167,21 @@ void windowMain::SignalDisconnect(uint8_t address)
 
 void windowMain::serialComm_DeviceLost()
 {
-    // A device that went away (an adapter pulled out) ends the link; the
-    // device windows learn of it as of any silence.
+    // A device that went away (an adapter pulled out) ends the link. The
+    // windows go off first: in Standard mode window 1 ends the link itself,
+    // so it is closed (and logged) once. A late report changes nothing.
+    if (!serialComm->isOpen() && ConnectionStatus == linkDisconnected)
+        return;
+    for (const QPointer<windowKRV> &window : KRVwindow) {
+        if (window && window->ConnectionStatus != windowKRV::connOff)
+            window->Disconnect();
+    }
+    if (KRNwindow)
+        KRNwindow->timerKRNresponse->stop();
     if (serialComm->isOpen() || ConnectionStatus != linkDisconnected)
         Disconnect();
+    AppServices::instance().messageBox(
+        this, Texts::get(QStringLiteral("main"), QStringLiteral("connectionLost"), App().Language).arg(link_->deviceName()));
 }
 
 void windowMain::timerDevListUpdate_Action()

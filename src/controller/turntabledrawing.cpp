@@ -13,6 +13,8 @@ constexpr double kTrackStep = 0.1308997; // a 48th of a turn, in radians
 constexpr double kUnitsPerDegree = 45.51111;
 constexpr double kPi = 3.14159;
 
+const QPointF kMotorIconCentre(15.0, 220.0);
+
 const QColor kBackground(0xF0, 0xF0, 0xF0);
 const QColor kTargetRing(0x00, 0x00, 0xFF);
 const QColor kSeenGreen(0x00, 0xC0, 0x00);
@@ -88,7 +90,7 @@ void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntablePict
                    QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     }
 
-    const QPointF iconCentre(15.0, 220.0);
+    const QPointF iconCentre = kMotorIconCentre;
     constexpr double kDegree = 0.017453;
     switch (s.motorStatus) {
     case 1:
@@ -185,6 +187,20 @@ void drawSetupView(QPainter &p, const TurntableSnapshot &s)
 TurntablePictures TurntablePictures::fromResources()
 {
     return {DS(), DSL(), DS24(), DS24L(), cw_arrow16(), ccw_arrow16(), stop16(), estop16()};
+}
+
+QRect turntableMotorIconArea(const TurntablePictures &pictures)
+{
+    double radius = 0.0;
+    for (const QPixmap *icon : {&pictures.motorClockwise, &pictures.motorCounterClockwise, &pictures.motorStopped,
+                                &pictures.motorEmergencyStop}) {
+        const QSizeF size = icon->deviceIndependentSize();
+        radius = std::max(radius, std::hypot(size.width(), size.height()) / 2.0);
+    }
+    // A pixel more on each side for the smoothing.
+    radius += 2.0;
+    return QRectF(kMotorIconCentre.x() - radius, kMotorIconCentre.y() - radius, 2 * radius, 2 * radius)
+        .toAlignedRect();
 }
 
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)

@@ -23,8 +23,11 @@ struct TurntableSnapshot
     {
         qint64 angle = 0;
         qint64 present = 0;
+        friend bool operator==(const Row &, const Row &) = default;
     };
     std::array<Row, 48> table{}; // position table, row r is track r + 1
+
+    friend bool operator==(const TurntableSnapshot &, const TurntableSnapshot &) = default;
 };
 
 // The pictures the drawing uses; a null pixmap is simply not drawn.
@@ -36,6 +39,10 @@ struct TurntablePictures
     // The program's own pictures.
     static TurntablePictures fromResources();
 };
+
+// Where the sensor view's motor icon can be, turned any way; nothing else the
+// drawing shows depends on the motor state or the icon's angle.
+QRect turntableMotorIconArea(const TurntablePictures &pictures);
 
 // Draws the whole 240 x 240 turntable canvas.
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);

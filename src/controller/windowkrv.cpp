@@ -15,13 +15,19 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
+const QString kTitle = QStringLiteral("Orvanel: KRV ");
+
+} // namespace
+
 windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
     , port_(port)
 {
     // A closed window goes with its timers, so nothing of it runs on.
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Orvanel: KRV "));
+    setWindowTitle(kTitle);
     setFixedSize(688, 510);
     BuildLayout();
     replyWatchdog_ = new ReplyWatchdog(this);
@@ -29,9 +35,18 @@ windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     timerKRVresponse->setObjectName(QStringLiteral("timerKRVresponse"));
     BindHandlers();
     Event_Open();
+    startControls_ = WidgetStates::capture(this);
 }
 
 windowKRV::~windowKRV() = default;
+
+void windowKRV::Reset()
+{
+    static_cast<windowKRVProperties &>(*this) = windowKRVProperties{};
+    KRxInstelFaseValue_ = KRxFaseIdle;
+    startControls_.restore();
+    setWindowTitle(kTitle);
+}
 
 void windowKRV::BindHandlers()
 {
@@ -52,6 +67,9 @@ void windowKRV::BindHandlers()
 
     onClick(buttonStart, &windowKRV::buttonStart_Action);
     canvasDS->onPaint = [this](QPainter &g) { canvasDS_Paint(g); };
+    // The drawing fills the whole canvas, so nothing under it needs painting.
+    canvasDS->setAttribute(Qt::WA_TranslucentBackground, false);
+    canvasDS->setAttribute(Qt::WA_OpaquePaintEvent);
     txtTarget->installEventFilter(this);
     connect(txtTarget, &QLineEdit::textEdited, this, [this] { txtTarget_TextChange(); });
     onUpDown(udTarget, &windowKRV::udTarget_Up, &windowKRV::udTarget_Down);

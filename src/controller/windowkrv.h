@@ -2,7 +2,9 @@
 
 #include "controller/krvmessage.h"
 #include "controller/krvsettings.h"
+#include "controller/turntablecache.h"
 #include "link/messages.h"
+#include "ui/widgetstates.h"
 
 class DevicePort;
 class ReplyWatchdog;
@@ -47,20 +49,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// The window of one controller (device address 1..7). Every control is a
-// public member named as on screen (its objectName is the same name); the
-// handlers are named after the control and the event.
-class windowKRV : public QWidget
+// The controller window's properties with their start values, apart from its
+// controls: a fresh window has exactly these, and Reset() brings them back.
+struct windowKRVProperties
 {
-    Q_OBJECT
-public:
-    // `port` is the link the window talks through; without one nothing is sent.
-    explicit windowKRV(DevicePort *port = nullptr, QWidget *parent = nullptr);
-    ~windowKRV() override;
-
-    // The small label's font size; shrunk further where its text would not fit.
-    static constexpr int kSmallLabelPixels = 12;
-
     // ---- Connection states, sensor types and motor states ----
     enum : int { connOff = 0, connConnecting = 1, connConnected = 2, connDisconnecting = 3 };
     enum : int { sensorUnknown = -1, sensorNone = 0, sensorKRM = 1, sensorKRQ = 2, sensorKRx = 4, sensorFailure = 127 };
@@ -106,9 +98,30 @@ public:
     qint64 KRxSavingPositionsLeft = 0;
     qint64 KRxReadingPosition = 0;
 
+    friend bool operator==(const windowKRVProperties &, const windowKRVProperties &) = default;
+};
+
+// The window of one controller (device address 1..7). Every control is a
+// public member named as on screen (its objectName is the same name); the
+// handlers are named after the control and the event.
+class windowKRV : public QWidget, public windowKRVProperties
+{
+    Q_OBJECT
+public:
+    // `port` is the link the window talks through; without one nothing is sent.
+    explicit windowKRV(DevicePort *port = nullptr, QWidget *parent = nullptr);
+    ~windowKRV() override;
+
+    // The small label's font size; shrunk further where its text would not fit.
+    static constexpr int kSmallLabelPixels = 12;
+
     // The setup phase: KRxInstelFase() reads it, KRxInstelFase(phase) enters it.
     qint64 KRxInstelFase() const { return KRxInstelFaseValue_; }
     void KRxInstelFase(qint64 phase);
+
+    // Back to the state of a freshly made window at the same address, without
+    // making its controls again: properties, controls, timers.
+    void Reset();
 
     // ---- Controls on the window, in the order they are created ----
     QPushButton *buttonStart = nullptr;
@@ -394,10 +407,14 @@ private:
     // The main window's side of a request and of a disconnect.
     void HandOver(const KRVMessage &message);
     void SignalMainDisconnect();
+    // The link holds a message unread, while an earlier one is handled.
+    bool ReplyHeldByLink() const;
 
     DevicePort *port_ = nullptr;
     ReplyWatchdog *replyWatchdog_ = nullptr;
+    WidgetStates startControls_;
     qint64 KRxInstelFaseValue_ = KRxFaseIdle;
+    TurntableCache canvasDSPicture_;
 
     // Settings: the one way values reach the sliders and their fields.
     void ShowSetting(const KRVSettingRow &row);

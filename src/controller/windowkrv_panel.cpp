@@ -165,7 +165,7 @@ void windowKRV::canvasDS_Paint(QPainter &g)
         s.recorded[j] = AfrittenInitialisatie[j];
     for (size_t r = 0; r < s.table.size(); ++r)
         s.table[r] = {AfrittenTabel[r][0], AfrittenTabel[r][1]};
-    drawTurntable(g, s, TurntablePictures::fromResources());
+    canvasDSPicture_.draw(g, s, TurntablePictures::fromResources());
 }
 
 // ---- Timers ----
@@ -175,14 +175,15 @@ void windowKRV::timerIcon_Action()
     IconAngle += 15;
     if (IconAngle > 360)
         IconAngle -= 360;
-    canvasDS->update();
+    canvasDS->invalidate();
 }
 
 void windowKRV::timerTestSensors_Action()
 {
     if (ConnectionStatus == connConnected) {
-        // One poll request in flight at most: a pending reply holds the next one back.
-        if (!timerKRVresponse->isActive())
+        // One poll request in flight at most: a pending reply holds the next
+        // one back, and so does a reply the link holds unread.
+        if (!timerKRVresponse->isActive() && !ReplyHeldByLink())
             SendKRV(textSensorType->text() == QLatin1String("KRx") ? KRVCommand::cmdKRVReadAngle
                                                                     : KRVCommand::cmdKRVSensorState);
         return;
@@ -223,7 +224,7 @@ void windowKRV::buttonTestSensors_Action()
     timerTestSensors->stop();
     for (int i = 0; i < 48; ++i)
         SensorActive[i] = 0;
-    canvasDS->update();
+    canvasDS->invalidate();
 }
 
 // ---- Connection and address ----
@@ -279,7 +280,7 @@ void windowKRV::txtTarget_LostFocus()
 {
     Target = NumberField::whole(txtTarget->text(), 1, MaxSensor);
     txtTarget->setText(NumberField::twoDigits(Target));
-    canvasDS->update();
+    canvasDS->invalidate();
 }
 
 bool windowKRV::txtTarget_KeyDown(const QString &key)
@@ -294,14 +295,14 @@ void windowKRV::udTarget_Up()
     // At or past the top wraps to 1, so no target ever leaves 1..MaxSensor upwards.
     Target = Target >= MaxSensor ? 1 : Target + 1;
     txtTarget->setText(NumberField::twoDigits(Target));
-    canvasDS->update();
+    canvasDS->invalidate();
 }
 
 void windowKRV::udTarget_Down()
 {
     Target = Target <= 1 ? MaxSensor : Target - 1;
     txtTarget->setText(NumberField::twoDigits(Target));
-    canvasDS->update();
+    canvasDS->invalidate();
 }
 
 void windowKRV::LR_Button_Action()

@@ -49,8 +49,18 @@ void windowKRV::SendKRVMessage(KRVMessage message)
     }
 }
 
+bool windowKRV::ReplyHeldByLink() const
+{
+    return port_ && port_->replyWaiting(static_cast<uint8_t>(KRVaddress));
+}
+
 void windowKRV::timerKRVresponse_Action()
 {
+    // The answer may be here already, unread behind a box: wait on.
+    if (ReplyHeldByLink()) {
+        replyWatchdog_->arm();
+        return;
+    }
     Disconnect();
     AppServices::instance().messageBox(this, KRVNoResponseText(Language));
 }
@@ -118,7 +128,7 @@ void windowKRV::Disconnect()
     ResetSensorTestDisplay();
     for (int i = 0; i < 48; ++i)
         SensorActive[i] = 0;
-    canvasDS->update();
+    canvasDS->invalidate();
     buttonSetKRVaddress->hide();
     if (KRxInstelFase() > KRxFaseIdle)
         KRxInstelFase(KRxFaseIdle);
@@ -177,7 +187,7 @@ void windowKRV::ProcessInmessage(uint8_t command, uint8_t length, const DataByte
         break;
     case cmdKRVSensorState:
         KRVApplySensorState(SensorActive, data[0], data[1]);
-        canvasDS->update();
+        canvasDS->invalidate();
         break;
     case cmdKRVSetAddress:
         if (const auto notice = KRVAddressNotice(data[0], appSettings().Language))
@@ -240,7 +250,7 @@ void windowKRV::ReplySensorType(uint8_t length, const DataBytes &data)
         // The field must show the target that Start will send.
         Target = MaxSensor;
         txtTarget->setText(NumberField::twoDigits(Target));
-        canvasDS->update();
+        canvasDS->invalidate();
     }
     SendKRV(KRVCommand::cmdKRVStart);
     ExchangeParam = KRVExchange::ExchangeReadV6;
@@ -259,7 +269,7 @@ void windowKRV::ReplyStatus(bool update, const DataBytes &data)
         txtPosition->setText(NumberField::twoDigits(Position));
         txtTarget->setText(NumberField::twoDigits(Position));
     }
-    canvasDS->update();
+    canvasDS->invalidate();
     RunMotorIcon();
 }
 

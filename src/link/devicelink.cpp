@@ -12,6 +12,8 @@ DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port, Settings &settings, QOb
     , settings_(settings)
 {
     replyTimer_.setObjectName(QStringLiteral("timerValtorResponse"));
+    // Never early: a board answering inside its 100 ms must not get its frame again.
+    replyTimer_.setTimerType(Qt::PreciseTimer);
     replyTimer_.setSingleShot(true);
     replyTimer_.setInterval(BusLink::kReplyTimeoutMs);
     connect(&replyTimer_, &QTimer::timeout, this, &DeviceLink::replyTimeout);
@@ -46,6 +48,7 @@ bool DeviceLink::open(const QString &device)
     const LinkKind kind = settings_.linkKind();
     if (!port_->open(device, 19200, 8, kind == LinkKind::Direct ? 0 : 1))
         return false;
+    device_ = device;
     if (kind == LinkKind::Direct) {
         setState(linkConnected);
         logEvent(QStringLiteral("(COM) KRV Port open"));
@@ -152,7 +155,11 @@ void DeviceLink::processMessage()
                                              inKRVmessage.Command, inKRVmessage.Length, inKRVmessage.Data));
     // A copy: the receivers reuse inKRVmessage while the message is handled.
     const structKRVmessage message = inKRVmessage;
+    QPointer<DeviceLink> self(this);
+    ++handingOver_;
     emit messageReceived(message);
+    if (self)
+        --handingOver_;
 }
 
 void DeviceLink::busWrite(uint8_t byte)

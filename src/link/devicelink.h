@@ -47,6 +47,8 @@ public:
     ~DeviceLink() override;
 
     SerialPort *port() const { return port_.get(); }
+    // The device of the last successful open.
+    const QString &deviceName() const { return device_; }
     QTimer *replyTimer() { return &replyTimer_; }
 
     // Opens the port for the link kind chosen now: a direct link is
@@ -59,7 +61,9 @@ public:
     bool mainLinkConnected() const override { return ConnectionStatus == linkConnected; }
     void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override;
     void SignalDisconnect(uint8_t address) override { emit disconnectSignalled(address); }
-    bool replyWaiting(uint8_t) const override { return false; }
+    // While a message is being handed on, the byte loop reads nothing more: a
+    // box open inside a window's reply handler holds every reply behind it.
+    bool replyWaiting(uint8_t) const override { return handingOver_ > 0; }
 
     // The byte loop: every byte available goes to the receiver of the link
     // kind chosen at that byte.
@@ -115,6 +119,8 @@ private:
 
     std::unique_ptr<SerialPort> port_;
     Settings &settings_;
-    QTimer replyTimer_;
+    QTimer replyTimer_{this};
+    QString device_;
     bool inDataReceived_ = false;
+    int handingOver_ = 0;
 };

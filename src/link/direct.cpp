@@ -1,10 +1,16 @@
 #include "link/direct.h"
 
+#include "link/frameguard.h"
+
 QByteArray DirectFrame::build(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
 {
     QByteArray frame;
     if (length > kMaxLength)
         return frame;
+    if (!FrameGuard::sevenBit(command, length, data)) {
+        FrameGuard::fail("a direct frame with a byte of 0x80 or more");
+        return frame;
+    }
     frame.reserve(length + 4);
     const auto start = static_cast<uint8_t>(kStartBase + (address & 7));
     uint8_t sum = start;

@@ -15,8 +15,9 @@ namespace DirectFrame {
 constexpr uint8_t kStartBase = 0xC0;
 constexpr uint8_t kMaxLength = 8;
 
-// The frame for one message. Command and data are sent as given (callers pass
-// 7-bit values). A length above 8 gives an empty frame: there is no such frame.
+// The frame for one message. A length above 8 gives an empty frame: there is
+// no such frame. So does a command or data byte of 0x80 or more, after the
+// FrameGuard report.
 QByteArray build(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
 
 } // namespace DirectFrame

@@ -5,6 +5,7 @@
 
 Canvas::Canvas(QWidget *parent)
     : QWidget(parent)
+    , pacer_([this] { update(); })
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/framepacer.h"
+
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -21,8 +23,12 @@ public:
     // Called on every paint, after the backdrop, with a painter on this canvas.
     std::function<void(QPainter &)> onPaint;
 
-    // Asks for a redraw.
-    void invalidate() { update(); }
+    // Asks for a redraw at the display's pace: at once when the canvas was not
+    // drawn within the last frame, else at that frame's end, once for any number
+    // of requests. The paint reads its values then, so the newest values show.
+    void invalidate() { pacer_.request(); }
+    const FramePacer &pacer() const { return pacer_; }
+    FramePacer &pacer() { return pacer_; }
 
 signals:
     // A mouse button went down at (x, y) in the canvas.
@@ -35,4 +41,5 @@ protected:
 
 private:
     QPixmap backdrop_;
+    FramePacer pacer_;
 };

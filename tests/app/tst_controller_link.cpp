@@ -8,6 +8,7 @@
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
 #include "link/direct.h"
+#include "app/windowlog.h"
 #include "mainrig.h"
 #include "simcontroller.h"
 
@@ -219,6 +220,102 @@ private slots:
         receive(90, {2});
         QCOMPARE(positionDuringBox, qint64(12));
         QCOMPARE(krv()->Position, qint64(30));
+    }
+
+    // ---- The device goes away ----
+
+    void deviceLostTurnsTheWindowOffAndSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("EN") << "EN" << "The connection on ttyUSB0 was lost.";
+        QTest::newRow("NL") << "NL" << "De verbinding op ttyUSB0 is verbroken.";
+        QTest::newRow("DE") << "DE" << "Die Verbindung an ttyUSB0 wurde unterbrochen.";
+    }
+    void deviceLostTurnsTheWindowOffAndSaysSoOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, box);
+        connectedWindow();
+        App().Language = language;
+        App()._ShowLog_Action();
+        krv()->buttonTestSensors->click();
+        QVERIFY(krv()->timerTestSensors->isActive());
+
+        emit port->deviceLost();
+        QCOMPARE(services->boxes, QStringList{box});
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(krv()->labelState->text(), QStringLiteral("System Off"));
+        QVERIFY(!krv()->timerTestSensors->isActive());
+        QVERIFY(!krv()->timerKRVresponse->isActive());
+        QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
+        QVERIFY(!port->isOpen());
+        QCOMPARE(windowLog::existing()->shownText().count(QStringLiteral("(COM) Disconnected")), 1);
+        App().LogMessages = false;
+    }
+
+    // Another controller on the same port: Connect asks it for its version.
+    void connectAfterDeviceLostRunsTheHandshake()
+    {
+        connectedWindow();
+        emit port->deviceLost();
+        services->reset();
+        sim->scriptHandshake(5, 2, 1, 0, 7);
+        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
+        QVERIFY(port->isOpen());
+        QCOMPARE(port->takeWritten(), req(20));
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnecting));
+        QVERIFY(sim->flush());
+        QCOMPARE(krv()->textSystemVersion->text(), QStringLiteral("5.02 Build 1"));
+    }
+
+    void deviceLostStopsTheKrnWatchdog()
+    {
+        window->AdvancedMode();
+        rig->connectLink();
+        window->buttonOpenKRN_Action();
+        QVERIFY(window->KRNwindow);
+        window->KRNwindow->timerKRNresponse->arm();
+        emit port->deviceLost();
+        QVERIFY(!window->KRNwindow->timerKRNresponse->isActive());
+        QCOMPARE(services->boxes.size(), 1);
+    }
+
+    void deviceLostOnTheBusSaysSoOnce()
+    {
+        window->AdvancedMode();
+        rig->useBus(BusMode::Valtor, QStringLiteral("1"));
+        rig->connectLink({QStringLiteral("ttyS0")});
+        QCOMPARE(window->ConnectionStatus, windowMain::linkConnecting);
+        emit port->deviceLost();
+        QCOMPARE(services->boxes, QStringList{QStringLiteral("The connection on ttyS0 was lost.")});
+        QVERIFY(!window->timerValtorResponse->isActive());
+        emit port->deviceLost(); // a late report
+        QCOMPARE(services->boxes.size(), 1);
+    }
+
+    // The address notice held open while the sensor poll runs: no request goes
+    // out behind the box, and the connection survives however long it stays.
+    void boxDuringReplyKeepsTheConnection()
+    {
+        connectedWindow();
+        krv()->buttonTestSensors->click();
+        sim->answer(50, {Sim::reply(50, {0, 0})});
+        QByteArray writtenDuringBox;
+        services->duringBox = [&] {
+            QVERIFY(window->link().replyWaiting(1));
+            for (int tick = 0; tick < 4; ++tick) {
+                krv()->timerTestSensors_Action();
+                krv()->timerKRVresponse_Action();
+            }
+            writtenDuringBox = port->takeWritten();
+        };
+        receive(90, {2});
+        services->duringBox = nullptr;
+        QCOMPARE(writtenDuringBox, QByteArray());
+        QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnected));
+        QCOMPARE(services->boxes.size(), 1); // the notice alone
+        QVERIFY(!window->link().replyWaiting(1));
     }
 
 };

@@ -78,6 +78,29 @@ private slots:
         QCOMPARE(port->takeWritten(), QByteArray()); // opening sends nothing
     }
 
+    // The field is read as a number cut to a whole one; a number far out of
+    // range opens nothing (its conversion to int is checked first).
+    void addressFieldOutOfRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("fraction") << "7.9" << 7;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("eight") << "8" << 0;
+        QTest::newRow("beyond int") << "99999999999999999999" << 0;
+        QTest::newRow("below int") << "-99999999999999999999" << 0;
+        QTest::newRow("beyond int by one") << "2147483648" << 0;
+    }
+    void addressFieldOutOfRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, opened);
+        window->textKRVaddress->setText(text);
+        window->buttonOpenKRV_Action();
+        for (int address = 1; address <= 7; ++address)
+            QCOMPARE(bool(window->KRVwindow[address]), address == opened);
+    }
+
     void secondPressShowsTheSameWindowWhereItIs()
     {
         windowKRV *w = openKRV(3);

@@ -6,7 +6,7 @@
 #include "testmain.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
+#include "ui/logview.h"
 #include <QPushButton>
 
 class WindowLogTest : public MainWindowTest

@@ -702,6 +702,15 @@ private slots:
         QCOMPARE(port->disconnects, std::vector<uint8_t>{1});
     }
 
+    // Never early: a reply inside the 450 ms is never refused.
+    void watchdogIsPrecise()
+    {
+        windowKRV w;
+        QCOMPARE(w.timerKRVresponse->timerType(), Qt::PreciseTimer);
+        QCOMPARE(w.timerKRVresponse->interval(), 450);
+        QVERIFY(w.timerKRVresponse->isSingleShot());
+    }
+
 };
 
 ORVANEL_TEST_MAIN(TestKrvProtocol)

@@ -173,6 +173,32 @@ private slots:
         QVERIFY(!rig.w->buttonKRxRotate[0]);
         QVERIFY(!rig.w->buttonKRxRotate[4]);
     }
+    // A window taken through a connection and back by Reset() cannot be told
+    // from a fresh one: properties, controls and timers.
+    void resetEqualsAFreshWindow()
+    {
+        PanelRig rig;
+        windowKRV *w = rig.w;
+        QVERIFY(rig.connect(4)); // the angle sensor: other pages and rows
+        w->buttonTestSensors->click();
+        rig.receive(11, {1});        // polarity crossed: another icon
+        rig.receive(10, {1, 30, 0}); // turning
+        w->txtTarget->setText(QStringLiteral("17"));
+        w->SetLanguage(QStringLiteral("DE"));
+        w->SendKRV(3);
+        QVERIFY(w->timerKRVresponse->isActive());
+
+        w->Reset();
+        windowKRV fresh;
+        QCOMPARE(static_cast<const windowKRVProperties &>(*w) == static_cast<const windowKRVProperties &>(fresh), true);
+        QCOMPARE(w->KRxInstelFase(), fresh.KRxInstelFase());
+        QCOMPARE(w->windowTitle(), fresh.windowTitle());
+        QVERIFY(WidgetStates::capture(w) == WidgetStates::capture(&fresh));
+        QVERIFY(!w->timerKRVresponse->isActive());
+        QVERIFY(!w->timerTestSensors->isActive());
+        QVERIFY(!w->timerIcon->isActive());
+    }
+
 };
 
 ORVANEL_TEST_MAIN(PanelLifeTest)

@@ -257,6 +257,34 @@ private slots:
         QTest::qWait(120);
         QCOMPARE(w->IconAngle, stoppedAt);
     }
+    // A reply the link holds unread (a box open in an earlier reply's handler):
+    // the poll sends nothing, and the watchdog waits on instead of giving up.
+    void replyHeldByTheLinkHoldsPollAndWatchdog()
+    {
+        PanelRig rig;
+        windowKRV *w = rig.w;
+        QVERIFY(rig.connect(1));
+        w->buttonTestSensors->click();
+        rig.port->waiting = true;
+        w->timerTestSensors_Action();
+        QVERIFY(rig.port->takeWritten().isEmpty());
+
+        rig.port->waiting = false;
+        w->timerTestSensors_Action();
+        QCOMPARE(rig.port->takeWritten(), rig.frame(50));
+        rig.port->waiting = true;
+        w->timerKRVresponse_Action();
+        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
+        QVERIFY(w->timerKRVresponse->isActive());
+        QVERIFY(rig.services.boxes.isEmpty());
+
+        // Nothing held and still no answer: the specified end.
+        rig.port->waiting = false;
+        w->timerKRVresponse_Action();
+        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connOff));
+        QCOMPARE(rig.services.boxes, QStringList{QStringLiteral("No response from KRV")});
+    }
+
 };
 
 ORVANEL_TEST_MAIN(PanelSensorsTest)

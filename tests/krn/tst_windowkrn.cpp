@@ -1,4 +1,5 @@
-// What the KRN window offers so far: frame, language, send, watchdog, close.
+// The KRN window in the program: opened by the main window, sending through
+// its link, its watchdog, and closing.
 #include "testmain.h"
 
 #include "app/orvanel.h"
@@ -7,7 +8,9 @@
 #include "link/direct.h"
 #include "mainrig.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,7 +49,7 @@ private slots:
         QCOMPARE(krn->maximumSize(), QSize(688, 415));
         QVERIFY(!(krn->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!krn->timerKRNresponse->isActive());
-        QCOMPARE(krn->timerKRNresponse->interval(), 450);
+        QCOMPARE(krn->timerKRNresponse->timer().interval(), 450);
     }
 
     void languageKeptAsGiven()
@@ -66,7 +69,8 @@ private slots:
         krn->SendKRNMessage(m);
         QCOMPARE(port->takeWritten(), DirectFrame::build(0, 71, 2, DataBytes{3, 4}));
         QVERIFY(krn->timerKRNresponse->isActive());
-        QVERIFY(krn->timerKRNresponse->isSingleShot());
+        QVERIFY(krn->timerKRNresponse->timer().isSingleShot());
+        QCOMPARE(krn->timerKRNresponse->timer().timerType(), Qt::PreciseTimer);
         // Any message of address 0 stops it.
         port->receive(DirectFrame::build(0, 55, 0, DataBytes{}));
         QVERIFY(!krn->timerKRNresponse->isActive());
@@ -128,6 +132,29 @@ private slots:
         QVERIFY(!window->KRNwindow);
         QCOMPARE(port->takeWritten(), QByteArray());
         QTRY_VERIFY(!krn);
+    }
+
+    // Closed during an exchange: its watchdog goes with it, later messages are
+    // dropped, and the next window starts afresh.
+    void closeDuringAnExchange()
+    {
+        krn->textQBRAaddress->setText(QStringLiteral("7"));
+        krn->textQBRAaddress_LostFocus();
+        krn->buttonRead_Action();
+        QVERIFY(krn->timerKRNresponse->isActive());
+        krn->close();
+        QTRY_VERIFY(!krn);
+        port->receive(DirectFrame::build(0, 20, 3, DataBytes{1, 0, 8}));
+        QCOMPARE(services->boxes, QStringList());
+
+        window->buttonOpenKRN_Action();
+        krn = window->KRNwindow;
+        QVERIFY(krn);
+        QCOMPARE(krn->textQBRAaddress->text(), QStringLiteral("1"));
+        QCOMPARE(krn->textQBRAxaddress->text(), QStringLiteral("1"));
+        QVERIFY(krn->textSystemVersion->text().isEmpty());
+        QVERIFY(!krn->buttonWrite->isEnabled());
+        QVERIFY(krn->checkSSU->isHidden());
     }
 };
 

@@ -1,5 +1,6 @@
 // The outgoing ring of the bus links.
 #include "link/busqueue.h"
+#include "frameguardspy.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -83,6 +84,20 @@ private slots:
         queue.enqueue(1, 3, 0, {});
         QCOMPARE(int(queue.dequeue().Data[1]), 3);
     }
+    // The bus sets bit 7 on every data byte itself: a high byte is refused, not masked.
+    void highBytesAreNotQueued()
+    {
+        FrameGuardSpy spy;
+        BusQueue queue;
+        queue.enqueue(1, 0x94, 0, DataBytes{});
+        queue.enqueue(1, 20, 1, DataBytes{0x81});
+        QCOMPARE(queue.count(), 0);
+        QCOMPARE(spy.count(), 2);
+        queue.enqueue(1, 20, 1, DataBytes{0x7F, 0x80});
+        QCOMPARE(queue.count(), 1);
+        QCOMPARE(spy.count(), 2);
+    }
+
 };
 
 ORVANEL_TEST_MAIN(TestBusQueue)

@@ -1,4 +1,5 @@
 #include "link/direct.h"
+#include "frameguardspy.h"
 #include "testbytes.h"
 #include "testmain.h"
 
@@ -127,6 +128,32 @@ private slots:
         const DataBytes expected{99, 12, 13, 14, 15, 16, 17, 18};
         QCOMPARE(messages[0].Data, expected);
     }
+    // A byte with bit 7 set would read as a start byte: no frame, and a report.
+    void highBytesBuildNoFrame_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("dataByte");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("command 0x80") << 0x80 << 0 << 0 << false;
+        QTest::newRow("command 0xFF") << 0xFF << 1 << 5 << false;
+        QTest::newRow("data 0x80") << 5 << 2 << 0x80 << false;
+        QTest::newRow("all 7-bit") << 0x7F << 2 << 0x7F << true;
+        QTest::newRow("high byte beyond the length") << 5 << 1 << 0x80 << true;
+    }
+    void highBytesBuildNoFrame()
+    {
+        QFETCH(int, command);
+        QFETCH(int, length);
+        QFETCH(int, dataByte);
+        QFETCH(bool, built);
+        FrameGuardSpy spy;
+        const DataBytes data{1, uint8_t(dataByte), 3, 4, 5, 6, 7, 8};
+        const QByteArray frame = DirectFrame::build(1, uint8_t(command), uint8_t(length), data);
+        QCOMPARE(!frame.isEmpty(), built);
+        QCOMPARE(spy.count(), built ? 0 : 1);
+    }
+
 };
 
 ORVANEL_TEST_MAIN(DirectTest)

@@ -1,0 +1,51 @@
+// One repaint of a window's widgets as the window system asks for it: the
+// controller canvas (its kept picture, and drawn anew when a value changed),
+// and the log window holding 1,000 or 100,000 lines.
+#include "app/windowlog.h"
+#include "benchapp.h"
+#include "controller/windowkrv.h"
+#include "link/messagelog.h"
+#include "ui/canvas.h"
+#include "ui/logview.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ControllerCanvasRepaint(benchmark::State &state)
+{
+    benchApplication();
+    const bool valueChanges = state.range(0) != 0;
+    auto *window = new windowKRV;
+    window->Position = 12;
+    window->Motor_Status = windowKRV::motorClockwise;
+    window->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (valueChanges)
+            window->IconAngle = window->IconAngle % 360 + 15;
+        window->canvasDS->repaint();
+    }
+    state.SetLabel(valueChanges ? "icon turned every time" : "same values");
+    delete window;
+}
+BENCHMARK(BM_ControllerCanvasRepaint)->Arg(0)->Arg(1);
+
+void BM_LogWindowRepaint(benchmark::State &state)
+{
+    benchApplication();
+    windowLog *log = windowLog::instance();
+    log->buttonClearLog_Action();
+    const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 3, DataBytes{1, 12, 0});
+    for (int64_t i = 0; i < state.range(0); ++i)
+        log->Append(line);
+    log->textLog->pacer().flush();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        log->repaint();
+    log->buttonClearLog_Action();
+}
+BENCHMARK(BM_LogWindowRepaint)->Arg(1000)->Arg(100000);
+
+} // namespace

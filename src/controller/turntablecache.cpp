@@ -1,0 +1,71 @@
+#include "controller/turntablecache.h"
+
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+
+constexpr int kSide = 240;
+
+std::array<qint64, 8> pictureKeys(const TurntablePictures &p)
+{
+    return {p.bridge48.cacheKey(),       p.bridge48Unknown.cacheKey(),       p.bridge24.cacheKey(),
+            p.bridge24Unknown.cacheKey(), p.motorClockwise.cacheKey(),      p.motorCounterClockwise.cacheKey(),
+            p.motorStopped.cacheKey(),    p.motorEmergencyStop.cacheKey()};
+}
+
+// A kept picture lands on the same pixels only without scaling, turning or a
+// fraction of a pixel in the painter's transform.
+bool wholePixelShift(const QTransform &t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// Both in the sensor view, and nothing but the motor icon differs.
+bool onlyMotorIconDiffers(TurntableSnapshot a, const TurntableSnapshot &b)
+{
+    if (a.setupPhase > 0 || b.setupPhase > 0)
+        return false;
+    a.motorStatus = b.motorStatus;
+    a.iconAngle = b.iconAngle;
+    return a == b;
+}
+
+} // namespace
+
+void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+{
+    if (!wholePixelShift(painter.transform())) {
+        drawTurntable(painter, snapshot, pictures);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    Key key{snapshot, pictureKeys(pictures), ratio, painter.font()};
+    if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio && key_->font == key.font
+        && onlyMotorIconDiffers(key_->snapshot, key.snapshot)) {
+        // The icon turned: drawing again within its corner gives the same picture
+        // as drawing it all, at a fraction of the cost.
+        QPainter onPicture(&picture_);
+        onPicture.setFont(key.font);
+        onPicture.setClipRect(turntableMotorIconArea(pictures));
+        drawTurntable(onPicture, snapshot, pictures);
+        onPicture.end();
+        key_ = std::move(key);
+        ++renders_;
+    } else if (key_ != key) {
+        const int side = qCeil(kSide * ratio);
+        if (picture_.width() != side || picture_.devicePixelRatio() != ratio) {
+            picture_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+        }
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        onPicture.setFont(key.font);
+        drawTurntable(onPicture, snapshot, pictures);
+        onPicture.end();
+        key_ = std::move(key);
+        ++renders_;
+    }
+    painter.drawImage(QPointF(0.0, 0.0), picture_);
+}

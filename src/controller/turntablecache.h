@@ -1,0 +1,35 @@
+#pragma once
+
+#include "controller/turntabledrawing.h"
+
+#include <QFont>
+#include <QImage>
+#include <array>
+#include <optional>
+
+// Keeps the last turntable picture with everything it was drawn from: the
+// values, the pictures, the default font and the pixel ratio. A paint with the
+// same inputs shows the kept picture; any other draws anew, so what shows is
+// always what drawTurntable gives for the values of that paint.
+class TurntableCache
+{
+public:
+    void draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+
+    // How often the picture was drawn anew.
+    int renders() const { return renders_; }
+
+private:
+    struct Key
+    {
+        TurntableSnapshot snapshot;
+        std::array<qint64, 8> pictures{};
+        qreal pixelRatio = 1.0;
+        QFont font;
+        bool operator==(const Key &) const = default;
+    };
+
+    std::optional<Key> key_;
+    QImage picture_;
+    int renders_ = 0;
+};

@@ -1,0 +1,425 @@
+#include "ui/logview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextLayout>
+#include <array>
+
+namespace {
+
+// Space around the text, as a plain text area keeps it.
+constexpr int kMargin = 4;
+// Laid-out lines kept between paints: a few views full.
+constexpr size_t kKeptLayouts = 160;
+
+enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
+
+struct KeyStep
+{
+    QKeySequence::StandardKey key;
+    Step step;
+    bool select;
+};
+
+constexpr std::array kKeySteps{
+    KeyStep{QKeySequence::MoveToPreviousChar, Step::CharBack, false},
+    KeyStep{QKeySequence::SelectPreviousChar, Step::CharBack, true},
+    KeyStep{QKeySequence::MoveToNextChar, Step::CharOn, false},
+    KeyStep{QKeySequence::SelectNextChar, Step::CharOn, true},
+    KeyStep{QKeySequence::MoveToPreviousLine, Step::LineUp, false},
+    KeyStep{QKeySequence::SelectPreviousLine, Step::LineUp, true},
+    KeyStep{QKeySequence::MoveToNextLine, Step::LineDown, false},
+    KeyStep{QKeySequence::SelectNextLine, Step::LineDown, true},
+    KeyStep{QKeySequence::MoveToStartOfLine, Step::LineStart, false},
+    KeyStep{QKeySequence::SelectStartOfLine, Step::LineStart, true},
+    KeyStep{QKeySequence::MoveToEndOfLine, Step::LineEnd, false},
+    KeyStep{QKeySequence::SelectEndOfLine, Step::LineEnd, true},
+    KeyStep{QKeySequence::MoveToPreviousPage, Step::PageUp, false},
+    KeyStep{QKeySequence::SelectPreviousPage, Step::PageUp, true},
+    KeyStep{QKeySequence::MoveToNextPage, Step::PageDown, false},
+    KeyStep{QKeySequence::SelectNextPage, Step::PageDown, true},
+    KeyStep{QKeySequence::MoveToStartOfDocument, Step::First, false},
+    KeyStep{QKeySequence::SelectStartOfDocument, Step::First, true},
+    KeyStep{QKeySequence::MoveToEndOfDocument, Step::Last, false},
+    KeyStep{QKeySequence::SelectEndOfDocument, Step::Last, true},
+};
+
+} // namespace
+
+// A scroll bar that repaints only when its handle moved, and while lines come
+// in at most ten times a second: with a long log the handle moves a pixel only
+// every few dozen lines, and with a short one a smoothly moving handle is not
+// worth a repaint per frame. What the user does to it shows at once.
+class LineScrollBar : public QScrollBar
+{
+public:
+    explicit LineScrollBar(QWidget *parent)
+        : QScrollBar(Qt::Vertical, parent)
+    {
+    }
+
+    // Set while the view moves the bar to follow new lines.
+    bool following = false;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const QRect handle = handleRect();
+        if (change != SliderOrientationChange && handle == shownHandle_ && isEnabled() == shownEnabled_)
+            return;
+        shownHandle_ = handle;
+        shownEnabled_ = isEnabled();
+        if (following)
+            pacer_.request();
+        else
+            QScrollBar::sliderChange(change);
+    }
+
+private:
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    QRect shownHandle_;
+    bool shownEnabled_ = true;
+    FramePacer pacer_{[this] { update(); }, 100};
+};
+
+LogView::LogView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , pacer_([this] { refresh(); })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBar(bar_ = new LineScrollBar(this));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Scrolled by the user: follow again only from the bottom.
+        if (!scrolling_)
+            following_ = value == verticalScrollBar()->maximum();
+    });
+}
+
+LogView::~LogView() = default;
+
+void LogView::append(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    store_.append(text);
+    pacer_.request();
+}
+
+void LogView::clear()
+{
+    store_.clear();
+    anchor_ = cursor_ = {};
+    forgetLayouts();
+    following_ = true;
+    pacer_.request();
+}
+
+int LogView::topLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+void LogView::forgetLayouts()
+{
+    decltype(layouts_)().swap(layouts_);
+}
+
+qreal LogView::heightOfLayout(const QTextLayout &layout)
+{
+    if (layout.lineCount() == 0)
+        return 0.0;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.y() + last.height();
+}
+
+QTextLayout &LogView::layoutOf(qsizetype line)
+{
+    KeptLayout &entry = layouts_[line];
+    // A line only ever grows at its end: the same length is the same text.
+    const size_t bytes = store_.lineBytes(line);
+    if (entry.layout && entry.bytes == bytes)
+        return *entry.layout;
+    entry.bytes = bytes;
+    std::unique_ptr<QTextLayout> &kept = entry.layout;
+    kept = std::make_unique<QTextLayout>(store_.line(line), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    kept->setTextOption(option);
+    kept->setCacheEnabled(true);
+    const qreal width = qMax(1, viewport()->width() - 2 * kMargin);
+    qreal y = 0.0;
+    kept->beginLayout();
+    for (QTextLine row = kept->createLine(); row.isValid(); row = kept->createLine()) {
+        row.setLineWidth(width);
+        row.setPosition(QPointF(0.0, y));
+        y += row.height();
+    }
+    kept->endLayout();
+    return *kept;
+}
+
+qsizetype LogView::topShowing(qsizetype line)
+{
+    const qreal room = viewport()->height() - 2 * kMargin;
+    qreal used = heightOf(line);
+    qsizetype top = line;
+    while (top > 0) {
+        const qreal above = heightOf(top - 1);
+        if (used + above > room)
+            break;
+        used += above;
+        --top;
+    }
+    return top;
+}
+
+void LogView::setTop(qsizetype line)
+{
+    verticalScrollBar()->setValue(static_cast<int>(line));
+}
+
+void LogView::refresh()
+{
+    if (layouts_.size() > kKeptLayouts) {
+        // Keep the lines in view and the newest ones; the rest are laid out again if needed.
+        const qsizetype top = topLine(), newest = store_.lineCount() - 1;
+        constexpr qsizetype kNear = kKeptLayouts / 4;
+        std::erase_if(layouts_, [=](const auto &kept) {
+            return (kept.first < top || kept.first >= top + kNear) && kept.first < newest - kNear;
+        });
+    }
+    const qsizetype last = store_.lineCount() - 1;
+    const qsizetype maximum = topShowing(last);
+    QScrollBar *bar = verticalScrollBar();
+    scrolling_ = bar_->following = true;
+    bar->setRange(0, static_cast<int>(maximum));
+    bar->setPageStep(static_cast<int>(qMax<qsizetype>(1, last - maximum)));
+    if (following_)
+        bar->setValue(bar->maximum());
+    scrolling_ = bar_->following = false;
+    viewport()->update();
+}
+
+void LogView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const QPalette &colours = palette();
+    const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
+    const qreal bottom = viewport()->height();
+    qreal y = kMargin;
+    for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom; ++line) {
+        QTextLayout &layout = layoutOf(line);
+        QList<QTextLayout::FormatRange> selection;
+        if (from != to && line >= from.line && line <= to.line) {
+            const qsizetype start = line == from.line ? from.column : 0;
+            const qsizetype end = line == to.line ? to.column : layout.text().size() + 1;
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(start);
+            range.length = static_cast<int>(end - start);
+            range.format.setBackground(colours.brush(QPalette::Highlight));
+            range.format.setForeground(colours.brush(QPalette::HighlightedText));
+            selection << range;
+        }
+        const QPointF at(kMargin, y);
+        painter.setPen(colours.color(QPalette::Text));
+        layout.draw(&painter, at, selection);
+        if (hasFocus() && line == cursor_.line)
+            layout.drawCursor(&painter, at, static_cast<int>(cursor_.column));
+        y += qMax<qreal>(1.0, heightOfLayout(layout));
+    }
+}
+
+void LogView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    forgetLayouts();
+    refresh();
+}
+
+void LogView::scrollContentsBy(int, int)
+{
+    // The bar counts lines of different heights: draw the view anew.
+    viewport()->update();
+}
+
+void LogView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        forgetLayouts();
+        refresh();
+    }
+}
+
+void LogView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LogView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+QString LogView::selectedText() const
+{
+    const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
+    QString text;
+    for (qsizetype line = from.line; line <= to.line && from != to; ++line) {
+        const QString whole = store_.line(line);
+        const qsizetype start = line == from.line ? from.column : 0;
+        const qsizetype end = line == to.line ? to.column : whole.size();
+        text += whole.mid(start, end - start);
+        if (line != to.line)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void LogView::selectAll()
+{
+    anchor_ = {};
+    const qsizetype last = store_.lineCount() - 1;
+    cursor_ = {last, store_.line(last).size()};
+    viewport()->update();
+}
+
+void LogView::copy() const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void LogView::moveCursor(Pos to, bool select)
+{
+    const qsizetype last = store_.lineCount() - 1;
+    to.line = qBound<qsizetype>(0, to.line, last);
+    to.column = qBound<qsizetype>(0, to.column, store_.line(to.line).size());
+    cursor_ = to;
+    if (!select)
+        anchor_ = to;
+    // Bring the cursor's line into sight.
+    if (to.line < topLine())
+        setTop(to.line);
+    else if (to.line > topLine() && topShowing(to.line) > topLine())
+        setTop(topShowing(to.line));
+    viewport()->update();
+}
+
+void LogView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    for (const KeyStep &k : kKeySteps) {
+        if (!event->matches(k.key))
+            continue;
+        Pos to = cursor_;
+        const qsizetype page = qMax<qsizetype>(1, verticalScrollBar()->pageStep());
+        switch (k.step) {
+        case Step::CharBack:
+            if (to.column > 0)
+                --to.column;
+            else if (to.line > 0)
+                to = {to.line - 1, store_.line(to.line - 1).size()};
+            break;
+        case Step::CharOn:
+            if (to.column < store_.line(to.line).size())
+                ++to.column;
+            else if (to.line + 1 < store_.lineCount())
+                to = {to.line + 1, 0};
+            break;
+        case Step::LineUp: to.line -= 1; break;
+        case Step::LineDown: to.line += 1; break;
+        case Step::LineStart: to.column = 0; break;
+        case Step::LineEnd: to.column = store_.line(to.line).size(); break;
+        case Step::PageUp: to.line -= page; break;
+        case Step::PageDown: to.line += page; break;
+        case Step::First: to = {}; break;
+        case Step::Last: to = {store_.lineCount() - 1, store_.line(store_.lineCount() - 1).size()}; break;
+        }
+        moveCursor(to, k.select);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+LogView::Pos LogView::positionAt(QPoint point)
+{
+    qreal y = point.y() - kMargin;
+    const qreal x = point.x() - kMargin;
+    qsizetype line = topLine();
+    if (y < 0)
+        return {line, 0};
+    for (; line < store_.lineCount(); ++line) {
+        QTextLayout &layout = layoutOf(line);
+        const qreal height = qMax<qreal>(1.0, heightOfLayout(layout));
+        if (y < height) {
+            for (int r = 0; r < layout.lineCount(); ++r) {
+                const QTextLine row = layout.lineAt(r);
+                if (y < row.y() + row.height() || r == layout.lineCount() - 1)
+                    return {line, row.xToCursor(x)};
+            }
+            return {line, 0};
+        }
+        y -= height;
+    }
+    const qsizetype last = store_.lineCount() - 1;
+    return {last, store_.line(last).size()};
+}
+
+void LogView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void LogView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->position().toPoint();
+    // Dragging past an edge scrolls on.
+    if (at.y() < 0)
+        setTop(qMax(0, topLine() - 1));
+    else if (at.y() > viewport()->height())
+        setTop(topLine() + 1);
+    moveCursor(positionAt(at), true);
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(QStringLiteral("Copy"), this, &LogView::copy);
+    copyAction->setEnabled(anchor_ != cursor_);
+    menu.addAction(QStringLiteral("Select All"), this, &LogView::selectAll);
+    menu.exec(event->globalPos());
+}

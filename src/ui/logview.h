@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/framepacer.h"
+#include "ui/logstore.h"
+
+#include <QAbstractScrollArea>
+#include <memory>
+#include <unordered_map>
+
+class QTextLayout;
+class LineScrollBar;
+
+// A read-only view of a long, growing log: a bordered, focusable text area
+// with a vertical scroll bar whose lines wrap at its width. Only the lines in
+// sight are laid out, so its cost does not grow with the log. Text reaches the
+// store at once; the view catches up at the display's pace, and keeps the
+// newest line in sight unless the user scrolled back. Selection by mouse and
+// keyboard, and copy.
+class LogView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit LogView(QWidget *parent = nullptr);
+    ~LogView() override;
+
+    // Text as given; a line end ends a line, text without one continues it.
+    void append(QStringView text);
+    void clear();
+
+    QString toPlainText() const { return store_.text(); }
+    bool isReadOnly() const { return true; }
+    const LogStore &store() const { return store_; }
+
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+
+    // The scroll bar counts lines: its value is the line at the top.
+    int topLine() const;
+    bool followsNewest() const { return following_; }
+    FramePacer &pacer() { return pacer_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Pos
+    {
+        qsizetype line = 0;
+        qsizetype column = 0;
+        auto operator<=>(const Pos &) const = default;
+    };
+
+    void refresh();
+    QTextLayout &layoutOf(qsizetype line);
+    qreal heightOf(qsizetype line) { return qMax<qreal>(1.0, heightOfLayout(layoutOf(line))); }
+    static qreal heightOfLayout(const QTextLayout &layout);
+    // The top line at which `line` is the last one wholly in sight.
+    qsizetype topShowing(qsizetype line);
+    void setTop(qsizetype line);
+    Pos positionAt(QPoint point);
+    void moveCursor(Pos to, bool select);
+    void forgetLayouts();
+
+    LogStore store_;
+    FramePacer pacer_;
+    LineScrollBar *bar_ = nullptr;
+    bool following_ = true;
+    bool scrolling_ = false;
+    Pos anchor_, cursor_;
+    struct KeptLayout
+    {
+        std::unique_ptr<QTextLayout> layout;
+        size_t bytes = 0;
+    };
+    std::unordered_map<qsizetype, KeptLayout> layouts_;
+};

@@ -1,0 +1,217 @@
+#include "controller/turntablecache.h"
+#include "controller/windowkrv.h"
+#include "ui/canvas.h"
+#include "testmain.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <functional>
+
+namespace {
+
+using Change = std::function<void(TurntableSnapshot &)>;
+
+// A 240 x 240 image on white, painted by `paint`.
+QImage painted(const std::function<void(QPainter &)> &paint)
+{
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    return painted([&](QPainter &p) { drawTurntable(p, s, pictures); });
+}
+
+QImage cached(TurntableCache &cache, const TurntableSnapshot &s, const TurntablePictures &pictures)
+{
+    return painted([&](QPainter &p) { cache.draw(p, s, pictures); });
+}
+
+TurntableSnapshot turning()
+{
+    TurntableSnapshot s{.position = 12, .target = 30, .motorStatus = 1, .iconAngle = 45, .zeroPoint = -1};
+    s.recorded.fill(-1);
+    return s;
+}
+
+TurntableSnapshot inSetup(qint64 phase)
+{
+    TurntableSnapshot s = turning();
+    s.setupPhase = phase;
+    s.sensorAngle = 3000;
+    s.recorded[0] = 1000;
+    for (size_t j = 0; j < 24; ++j)
+        s.table[j] = {qint64(1000 + j * 340), 1};
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TurntableSnapshot)
+Q_DECLARE_METATYPE(Change)
+
+class DrawingCacheTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every value the picture is drawn from: a change of any one of them shows
+    // at the next paint, exactly as the drawing gives it.
+    void everyValueChangesThePicture_data()
+    {
+        QTest::addColumn<TurntableSnapshot>("before");
+        QTest::addColumn<Change>("change");
+        const auto row = [](const char *name, TurntableSnapshot s, Change c) { QTest::newRow(name) << s << c; };
+        row("position", turning(), [](auto &s) { s.position = 13; });
+        row("position known", turning(), [](auto &s) { s.position = 0; });
+        row("positions", turning(), [](auto &s) { s.maxSensor = 24; });
+        row("target", turning(), [](auto &s) { s.target = 31; });
+        row("sensor state", turning(), [](auto &s) { s.sensorActive[4] = 2; });
+        row("motor", turning(), [](auto &s) { s.motorStatus = 3; });
+        row("icon angle", turning(), [](auto &s) { s.iconAngle = 60; });
+        row("view", turning(), [](auto &s) { s.setupPhase = 1; });
+        row("sensor angle", inSetup(1), [](auto &s) { s.sensorAngle = 5000; });
+        row("zero point", inSetup(1), [](auto &s) { s.zeroPoint = 9000; });
+        row("recorded track", inSetup(1), [](auto &s) { s.recorded[5] = 7000; });
+        row("table angle", inSetup(2), [](auto &s) { s.table[3].angle = 12000; });
+        row("far table angle", inSetup(2), [](auto &s) { s.table[30].angle = 400; });
+        row("table flag", inSetup(3), [](auto &s) { s.table[3].present = 0; });
+        row("setup phase", inSetup(1), [](auto &s) { s.setupPhase = 2; });
+    }
+    void everyValueChangesThePicture()
+    {
+        QFETCH(TurntableSnapshot, before);
+        QFETCH(Change, change);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        QCOMPARE(cached(cache, before, pictures), direct(before, pictures));
+        TurntableSnapshot after = before;
+        change(after);
+        QVERIFY(direct(after, pictures) != direct(before, pictures));
+        QCOMPARE(cached(cache, after, pictures), direct(after, pictures));
+        QCOMPARE(cache.renders(), 2);
+    }
+
+    void sameValuesDrawOnce()
+    {
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        const TurntableSnapshot s = turning();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(cached(cache, s, pictures), direct(s, pictures));
+        QCOMPARE(cache.renders(), 1);
+    }
+
+    void otherPicturesOrFontDrawAnew()
+    {
+        TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        const TurntableSnapshot setup = inSetup(1); // its labels use the painter's font
+        cached(cache, setup, pictures);
+
+        QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QFont big = painter.font();
+        big.setPointSize(big.pointSize() + 6);
+        painter.setFont(big);
+        cache.draw(painter, setup, pictures);
+        painter.end();
+        QImage expected(240, 240, QImage::Format_ARGB32_Premultiplied);
+        QPainter direct(&expected);
+        direct.setFont(big);
+        drawTurntable(direct, setup, pictures);
+        direct.end();
+        QCOMPARE(image, expected);
+
+        const TurntableSnapshot sensor = turning();
+        cached(cache, sensor, pictures);
+        QPixmap red(40, 200);
+        red.fill(Qt::red);
+        pictures.bridge48 = red;
+        QCOMPARE(cached(cache, sensor, pictures), ::direct(sensor, pictures));
+        QCOMPARE(cache.renders(), 4);
+    }
+
+    // Typing a target asks for no redraw; the canvas shows it at its next paint
+    // whatever the cause, here a paint as when the window is uncovered.
+    void windowShowsNewValueAtNextPaint()
+    {
+        windowKRV window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = window.canvasDS->grab().toImage();
+        window.txtTarget->setText(QStringLiteral("30"));
+        window.txtTarget_TextChange();
+        QCOMPARE(window.Target, qint64(30));
+        const QImage after = window.canvasDS->grab().toImage();
+        QVERIFY(after != before);
+
+        windowKRV fresh;
+        fresh.Target = 30;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.canvasDS->grab().toImage(), after);
+    }
+
+    // Status messages faster than a display frame: the canvas paints at most
+    // twice for the burst (its start and its end), and shows the last position.
+    void statusBurstPaintsOnceAndShowsTheLast()
+    {
+        windowKRV window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        int paints = 0;
+        struct Counter : QObject
+        {
+            int &count;
+            explicit Counter(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        window.canvasDS->installEventFilter(&counter);
+        const qint64 now = window.canvasDS->pacer().clock() + 1000;
+        window.canvasDS->pacer().clock = [now] { return now; };
+        for (uint8_t position = 1; position <= 40; ++position) {
+            window.ProcessInmessage(10, 3, DataBytes{0, position, 0});
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.canvasDS->pacer().pending(), 5000);
+        QTest::qWait(100); // the window system's own update delay
+        QVERIFY2(paints >= 1 && paints <= 2, qPrintable(QString::number(paints)));
+        QCOMPARE(window.Position, qint64(40));
+
+        windowKRV fresh;
+        fresh.Position = 40;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.canvasDS->grab().toImage(), window.canvasDS->grab().toImage());
+    }
+
+    // A painter that scales cannot take the kept picture pixel for pixel.
+    void scaledPainterDrawsDirectly()
+    {
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        QImage image(480, 480, QImage::Format_ARGB32_Premultiplied), expected = image;
+        image.fill(Qt::white);
+        expected.fill(Qt::white);
+        QPainter p(&image), q(&expected);
+        p.scale(2, 2);
+        q.scale(2, 2);
+        cache.draw(p, turning(), pictures);
+        drawTurntable(q, turning(), pictures);
+        p.end();
+        q.end();
+        QCOMPARE(image, expected);
+    }
+};
+
+ORVANEL_TEST_MAIN(DrawingCacheTest)
+#include "tst_drawingcache.moc"
