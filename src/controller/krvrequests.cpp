@@ -1,5 +1,6 @@
 #include "controller/krvrequests.h"
 
+#include "controller/krvexchange.h"
 #include "ui/numberfield.h"
 
 #include <initializer_list>
@@ -27,7 +28,6 @@ KRVMessage record(uint8_t command, std::initializer_list<qint64> data)
 std::optional<KRVMessage> buildKRVRequest(qint64 code, const KRVRequestValues &v)
 {
     using namespace KRVCommand;
-    using namespace KRVExchange;
     switch (code) {
     case cmdKRVStart:
     case cmdKRVDisconnect:
@@ -49,43 +49,10 @@ std::optional<KRVMessage> buildKRVRequest(qint64 code, const KRVRequestValues &v
     case cmdKRVReadAngle:
         return record(cmdKRVReadAngle, {2});
     case cmdKRVSettingsBasic:
-        if (v.ExchangeParam == ExchangeReadBasic)
-            return record(cmdKRVSettingsBasic, {});
-        if (v.ExchangeParam == ExchangeWriteBasic)
-            return record(cmdKRVSettingsBasic,
-                          {v.minSpeed, v.maxSpeed, v.accDelay, v.endspeedCorrection, v.slowdownPositions,
-                           v.kickstartSpeed, v.kickstartDuration, v.pwmFrequency});
-        return std::nullopt;
     case cmdKRVSettingsDelay:
-        if (v.ExchangeParam == ExchangeReadDelay)
-            return record(cmdKRVSettingsDelay, {});
-        if (v.ExchangeParam == ExchangeWriteDelay)
-            return record(cmdKRVSettingsDelay,
-                          {v.startDelay, v.bellDelay, v.eStopSensorDelay, v.endpointDelay, v.shutdownDelay});
-        return std::nullopt;
     case cmdKRVSettingsV6:
-        if (v.ExchangeParam == ExchangeReadV6)
-            return record(cmdKRVSettingsV6, {});
-        if (v.ExchangeParam == ExchangeWriteV6) {
-            const qint64 a = v.angleSensor ? 0 : v.accDelay6;
-            const qint64 b = v.angleSensor ? v.slowdownAngle : v.slowdownPositions;
-            return record(cmdKRVSettingsV6, {v.minSpeed, v.maxSpeed, a, b, v.motorFactor / 128,
-                                             v.motorFactor % 128, v.pidKp, v.pidKi});
-        }
-        return std::nullopt;
     case cmdKRVParameter:
-        switch (v.ExchangeParam) {
-        case ExchangeReadAutoPolarity:
-            return record(cmdKRVParameter, {5});
-        case ExchangeWriteAutoPolarity:
-            return record(cmdKRVParameter, {5, v.autoPolarity});
-        case ExchangeReadRelayHold:
-            return record(cmdKRVParameter, {25});
-        case ExchangeWriteRelayHold:
-            return record(cmdKRVParameter, {25, v.relayHold});
-        default:
-            return std::nullopt;
-        }
+        return KRVSettingsRequest(code, v.ExchangeParam, v.angleSensor, v.settings);
     case cmdKRVSetAddress:
         // The field only ever shows 1..7; anything else still goes out as a 7-bit byte.
         return record(cmdKRVSetAddress, {NumberField::whole(v.addressText, 0, 127)});

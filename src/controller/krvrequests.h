@@ -1,12 +1,13 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/krvsettings.h"
 
 #include <QString>
 #include <optional>
 
 // What a request may carry, read from the window at the moment it is built:
-// the properties, the raw slider values (never their shown texts), whether
+// the properties, the settings values (never their shown texts), whether
 // the angle sensor is fitted, and the address text of the Program row.
 struct KRVRequestValues
 {
@@ -17,11 +18,7 @@ struct KRVRequestValues
     qint64 ExchangeParam = 0;
     bool angleSensor = false;
 
-    qint64 minSpeed = 0, maxSpeed = 0, accDelay = 0, endspeedCorrection = 0;
-    qint64 slowdownPositions = 0, kickstartSpeed = 0, kickstartDuration = 0, pwmFrequency = 0;
-    qint64 startDelay = 0, bellDelay = 0, eStopSensorDelay = 0, endpointDelay = 0, shutdownDelay = 0;
-    qint64 accDelay6 = 0, slowdownAngle = 0, motorFactor = 0, pidKp = 0, pidKi = 0;
-    qint64 autoPolarity = 0, relayHold = 0;
+    KRVSettings settings;
 
     QString addressText;
 };

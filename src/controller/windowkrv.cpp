@@ -99,7 +99,8 @@ void windowKRV::BindHandlers()
     onSlider(slider6MotorFactor, &windowKRV::slider6MotorFactor_ValueChanged);
     onSlider(slider6PIDKp, &windowKRV::slider6PIDKp_ValueChanged);
     onSlider(slider6PIDKi, &windowKRV::slider6PIDKi_ValueChanged);
-    onClick(check6Manual, &windowKRV::check6Manual_Action);
+    // On every change of its value, also when code unchecks it.
+    connect(check6Manual, &QCheckBox::toggled, this, [this] { check6Manual_Action(); });
     onSlider(sliderRelayHold, &windowKRV::sliderRelayHold_ValueChanged);
     onSlider(sliderAutoPolarity, &windowKRV::sliderAutoPolarity_ValueChanged);
     // pageSetupJog

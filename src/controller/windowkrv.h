@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/krvmessage.h"
+#include "controller/krvsettings.h"
 #include "controller/turntablecache.h"
 #include "controller/krxsetup.h"
 #include "link/messages.h"
@@ -26,6 +27,9 @@ class QTimer;
 class QToolButton;
 class Canvas;
 class UpDown;
+struct KRVExchangeState;
+struct KRVExchangeResult;
+enum class KRVCaution;
 
 // One jog button of the track-position setup. Its index carries the jog:
 // index mod 4 is the speed step 1..3, index div 4 the direction. The index is
@@ -76,6 +80,8 @@ struct windowKRVProperties
     qint64 IconAngle = 0;
     qint64 ExchangeParam = 0;
     bool AdvancedSettings = false;
+    // The controller's settings; the twenty sliders only show them.
+    KRVSettings Settings;
     // The track-position setup: its phase, tables, pair and transfer chains.
     KRxSetup KRx;
 
@@ -399,4 +405,13 @@ private:
     ReplyWatchdog *replyWatchdog_ = nullptr;
     WidgetStates startControls_;
     TurntableCache canvasDSPicture_;
+
+    // Settings: the one way values reach the sliders and their fields.
+    void ShowSetting(const KRVSettingRow &row);
+    void StoreSettings(const KRVSettings &values);
+    void SettingMoved(QSlider *slider);
+    KRVExchangeState SettingsExchangeState() const;
+    void ApplyExchange(const KRVExchangeResult &result);
+    // A caution dialog in the application's language; true to go on.
+    bool Caution(KRVCaution caution);
 };

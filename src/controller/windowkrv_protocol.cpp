@@ -31,26 +31,7 @@ void windowKRV::SendKRV(qint64 code)
     v.TrackRelay = TrackRelay;
     v.ExchangeParam = ExchangeParam;
     v.angleSensor = textSensorType->text() == QLatin1String("KRx");
-    v.minSpeed = sliderMinSpeed->value();
-    v.maxSpeed = sliderMaxSpeed->value();
-    v.accDelay = sliderAccDelay->value();
-    v.endspeedCorrection = sliderEndspeedCorrection->value();
-    v.slowdownPositions = sliderSlowdownPositions->value();
-    v.kickstartSpeed = sliderKickstartSpeed->value();
-    v.kickstartDuration = sliderKickstartDuration->value();
-    v.pwmFrequency = sliderPWMFrequency->value();
-    v.startDelay = sliderStartDelay->value();
-    v.bellDelay = sliderBellDelay->value();
-    v.eStopSensorDelay = sliderEStopSensorDelay->value();
-    v.endpointDelay = sliderEndpointDelay->value();
-    v.shutdownDelay = sliderShutdownDelay->value();
-    v.accDelay6 = slider6AccDelay->value();
-    v.slowdownAngle = sliderSLowdownAngle->value();
-    v.motorFactor = slider6MotorFactor->value();
-    v.pidKp = slider6PIDKp->value();
-    v.pidKi = slider6PIDKi->value();
-    v.autoPolarity = sliderAutoPolarity->value();
-    v.relayHold = sliderRelayHold->value();
+    v.settings = Settings;
     v.addressText = textKRVaddress->text();
     if (const auto message = buildKRVRequest(code, v))
         SendKRVMessage(*message);

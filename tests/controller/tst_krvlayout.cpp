@@ -102,14 +102,14 @@ private slots:
         row("textKRVaddress", 330, 11, 20, 22, "0", false, false);
         row("updownKRVaddress", 352, 11, 13, 23, "");
         row("labelState", 153, 11, 98, 20, "System Off");
-        // A sample of every page.
+        // A sample of every page; the open event has written the value fields.
         row("buttonResetValues", 552, 78, 119, 22, "Factory Reset", false, true, "pageGenericSettings");
         row("sliderMinSpeed", 463, 111, 150, 24, "", false, true, "pageGenericSettings");
-        row("textMaxSpeed", 626, 137, 45, 22, "", false, true, "pageGenericSettings");
+        row("textMaxSpeed", 626, 137, 45, 22, "100%", false, true, "pageGenericSettings");
         row("labelKRxInstruction", 271, 77, 395, 72, "", false, true, "pageSetupInstruction");
         row("labelSlowdownPositions", 270, 163, 180, 20, "Positions for Slowdown", false, true, "pageSlowdownPositions");
         row("sliderSLowdownAngle", 463, 163, 150, 24, "", false, true, "pageSlowdownAngle");
-        row("textAccDelay", 626, 190, 45, 22, "", false, true, "pageMotorBasic");
+        row("textAccDelay", 626, 190, 45, 22, "0.6s", false, true, "pageMotorBasic");
         row("labelKickstartSpeed", 270, 242, 180, 20, "Kickstart Speed", false, true, "pageMotorBasic");
         row("sliderPWMFrequency", 463, 291, 150, 24, "", false, true, "pageMotorBasic");
         row("buttonCalibrate", 270, 190, 135, 22, "Calibrate", false, true, "pageMotorV6");
@@ -121,7 +121,7 @@ private slots:
         row("labelRelayHold", 270, 320, 182, 20, "Bridge Relay Hold Current", true, true, "pageMotorV6");
         row("labelAutoPolarity", 271, 345, 180, 20, "Automatic Polarity", true, true, "pageMotorV6");
         row("sliderAutoPolarity", 464, 345, 150, 24, "", true, true, "pageMotorV6");
-        row("textAutoPolarity", 627, 345, 44, 22, "", true, true, "pageMotorV6");
+        row("textAutoPolarity", 627, 345, 44, 22, "--", true, true, "pageMotorV6");
         row("buttonKRxReverse", 531, 231, 140, 22, "Other Side", false, false, "pageSetupJog");
         row("buttonKRxSaveTrack", 270, 231, 140, 22, "Record Position", false, false, "pageSetupJog");
         row("buttonKRxUpdate", 532, 329, 133, 20, "Update KRV", false, true, "pageSetupJog");
@@ -130,7 +130,7 @@ private slots:
         row("textKRxAfritB", 507, 265, 70, 22, "", false, true, "pageSetupJog");
         row("sliderShutdownDelay", 463, 475, 150, 24, "", false, true, "pageDelays");
         row("labelEStopSensorDelay", 270, 426, 180, 20, "E-Stop Sensor Delay", false, true, "pageDelays");
-        row("textStartDelay", 626, 376, 45, 22, "", false, true, "pageDelays");
+        row("textStartDelay", 626, 376, 45, 22, "0.0s", false, true, "pageDelays");
         row("buttonKRxCancelSetup", 270, 475, 140, 22, "Exit Setup", false, false, "pageSetupButtons");
         row("ButtonKRxReadAll", 531, 424, 140, 22, "Read Positions", false, true, "pageSetupButtons");
         row("buttonKRxErase", 531, 475, 140, 22, "Erase KRx", false, true, "pageSetupButtons");

@@ -32,26 +32,26 @@ KRVRequestValues values()
     v.Direction = 1;
     v.Target = 48;
     v.TrackRelay = 0;
-    v.minSpeed = 50;
-    v.maxSpeed = 100;
-    v.accDelay = 6;
-    v.endspeedCorrection = 20;
-    v.slowdownPositions = 4;
-    v.kickstartSpeed = 99;
-    v.kickstartDuration = 7;
-    v.pwmFrequency = 19;
-    v.startDelay = 1;
-    v.bellDelay = 2;
-    v.eStopSensorDelay = 50;
-    v.endpointDelay = 40;
-    v.shutdownDelay = 41;
-    v.accDelay6 = 30;
-    v.slowdownAngle = 31;
-    v.motorFactor = 200;
-    v.pidKp = 16;
-    v.pidKi = 3;
-    v.autoPolarity = 12;
-    v.relayHold = 5;
+    v.settings.MinSpeed = 50;
+    v.settings.MaxSpeed = 100;
+    v.settings.AccDelay = 6;
+    v.settings.EndspeedCorrection = 20;
+    v.settings.SlowdownPositions = 4;
+    v.settings.KickstartSpeed = 99;
+    v.settings.KickstartDuration = 7;
+    v.settings.PWMFrequency = 19;
+    v.settings.StartDelay = 1;
+    v.settings.BellDelay = 2;
+    v.settings.EStopSensorDelay = 50;
+    v.settings.EndpointDelay = 40;
+    v.settings.ShutdownDelay = 41;
+    v.settings.AccDelay6 = 30;
+    v.settings.SlowdownAngle = 31;
+    v.settings.MotorFactor = 200;
+    v.settings.PIDKp = 16;
+    v.settings.PIDKi = 3;
+    v.settings.AutoPolarity = 12;
+    v.settings.RelayHold = 5;
     v.addressText = QStringLiteral("5");
     return v;
 }
@@ -103,16 +103,16 @@ private slots:
         QTest::newRow("54 write, positions") << qint64(54) << with([](auto &x) { x.ExchangeParam = 14; }) << true
                                              << msg(54, {50, 100, 30, 4, 1, 72, 16, 3});
         QTest::newRow("54 write, angle sensor")
-            << qint64(54) << with([](auto &x) { x.ExchangeParam = 14; x.angleSensor = true; x.slowdownAngle = 30; })
+            << qint64(54) << with([](auto &x) { x.ExchangeParam = 14; x.angleSensor = true; x.settings.SlowdownAngle = 30; })
             << true << msg(54, {50, 100, 0, 30, 1, 72, 16, 3});
         QTest::newRow("54 motor factor 255") << qint64(54)
-                                             << with([](auto &x) { x.ExchangeParam = 14; x.motorFactor = 255; })
+                                             << with([](auto &x) { x.ExchangeParam = 14; x.settings.MotorFactor = 255; })
                                              << true << msg(54, {50, 100, 30, 4, 1, 127, 16, 3});
         QTest::newRow("54 motor factor 128") << qint64(54)
-                                             << with([](auto &x) { x.ExchangeParam = 14; x.motorFactor = 128; })
+                                             << with([](auto &x) { x.ExchangeParam = 14; x.settings.MotorFactor = 128; })
                                              << true << msg(54, {50, 100, 30, 4, 1, 0, 16, 3});
         QTest::newRow("54 motor factor 32") << qint64(54)
-                                            << with([](auto &x) { x.ExchangeParam = 14; x.motorFactor = 32; })
+                                            << with([](auto &x) { x.ExchangeParam = 14; x.settings.MotorFactor = 32; })
                                             << true << msg(54, {50, 100, 30, 4, 0, 32, 16, 3});
         QTest::newRow("54 idle") << qint64(54) << v << false << KRVMessage{};
         QTest::newRow("59 read polarity") << qint64(59) << with([](auto &x) { x.ExchangeParam = 5; }) << true

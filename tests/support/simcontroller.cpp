@@ -3,6 +3,7 @@
 #include "recordingport.h"
 
 #include "fakeserialport.h"
+#include "simsettings.h"
 
 SimController::Message SimController::reply(uint8_t command, std::initializer_list<uint8_t> data)
 {
@@ -61,6 +62,9 @@ QList<SimController::Message> SimController::handle(const Message &request)
     } else if (once != once_.end() && !once->second.empty()) {
         out = once->second.front();
         once->second.pop_front();
+    } else if (settings && settings->knows(request.command)) {
+        if (const auto r = settings->answer(request.command, request.length, request.data))
+            out.append({address_, r->Command, r->Length, r->Data});
     } else if (auto standing = standing_.find(request.command); standing != standing_.end()) {
         out = standing->second;
     }

@@ -13,6 +13,7 @@
 
 class FakeSerialPort;
 class RecordingPort;
+class SimSettings;
 
 // A scripted controller for tests. It answers each request as the test says:
 // a code may have replies for its next requests (answerOnce, used first, in
@@ -84,6 +85,10 @@ public:
 
     // Every request received, in order.
     QList<Message> requests;
+
+    // When set, it answers the settings requests that no one-off script
+    // answers, before any standing script.
+    SimSettings *settings = nullptr;
 
 private:
     uint8_t address_;
