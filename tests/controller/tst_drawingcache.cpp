@@ -163,7 +163,10 @@ private slots:
         windowKRV window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
+        // The first showing's own paints are not the burst's: let them land
+        // first (on a busy machine they come late).
+        QTRY_VERIFY_WITH_TIMEOUT(!window.canvasDS->pacer().pending(), 5000);
+        QTest::qWait(100);
         int paints = 0;
         struct Counter : QObject
         {
