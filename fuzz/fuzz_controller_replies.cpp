@@ -1,78 +1,20 @@
 // Random reply messages into a controller window's dispatcher, in every
 // connection state: no message may crash the window or break its invariants,
 // and every request a reply causes must be a well-formed message.
-#include "ui/appservices.h"
-#include "app/orvanel.h"
 #include "controller/windowkrv.h"
-#include "link/deviceport.h"
+#include "fuzz_window_common.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTimer>
 #include <cstdint>
-#include <cstdlib>
 
-namespace {
-
-// Boxes and dialogs must not block a fuzz run.
-class QuietServices final : public AppServices
-{
-public:
-    void beep() override {}
-    void messageBox(QWidget *, const QString &) override {}
-    bool actionDialog(QWidget *, DialogIcon, const QString &, const QString &, const QString &,
-                      const QString &) override
-    {
-        return true;
-    }
-};
-
-void ensureApplication()
-{
-    static Orvanel *app = nullptr;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_controller_replies";
-    static char *argv[] = {name, nullptr};
-    app = new Orvanel(argc, argv);
-    static QuietServices services;
-    AppServices::install(&services);
-}
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-// Checks every request on its way out: to the window's own address, a command
-// and data bytes of seven bits, at most eight data bytes.
-class CheckingPort final : public DevicePort
-{
-public:
-    uint8_t address = 1;
-
-    bool mainLinkConnected() const override { return true; }
-    void SendKRVmessage(uint8_t to, uint8_t command, uint8_t length, const DataBytes &data) override
-    {
-        check(to == address);
-        check(command < 0x80);
-        check(length <= 8);
-        for (uint8_t i = 0; i < length; ++i)
-            check(data[i] < 0x80);
-    }
-    void SignalDisconnect(uint8_t from) override { check(from == address); }
-    bool replyWaiting(uint8_t) const override { return false; }
-};
-
-} // namespace
+using fuzzwindow::check;
+using fuzzwindow::CheckingPort;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ensureApplication();
+    fuzzwindow::ensureApplication("fuzz_controller_replies");
     // One window for the whole run, reset after every input (so the timers
     // an input starts stop within it): a fresh one per input would cost more
     // than the input itself.

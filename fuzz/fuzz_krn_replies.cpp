@@ -1,52 +1,25 @@
 // Random messages into the KRN window's reply handler: nothing may crash, and
 // every request a reply causes must be a well-formed message of 7-bit bytes.
-#include "app/orvanel.h"
+#include "fuzz_window_common.h"
 #include "krn/windowkrn.h"
-#include "link/deviceport.h"
-#include "ui/appservices.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
-class QuietServices final : public AppServices
-{
-public:
-    void beep() override {}
-    void messageBox(QWidget *, const QString &) override {}
-    bool actionDialog(QWidget *, DialogIcon, const QString &, const QString &, const QString &,
-                      const QString &) override
-    {
-        return true;
-    }
-};
+using fuzzwindow::check;
 
-void check(bool ok)
+// Every request goes to the one KRN, which never reports itself gone.
+struct CheckingPort : fuzzwindow::CheckingPort
 {
-    if (!ok)
-        std::abort();
-}
-
-// Checks every message the window hands on.
-class CheckingPort final : public DevicePort
-{
-public:
-    int sent = 0;
-    bool mainLinkConnected() const override { return true; }
-    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data) override
+    CheckingPort()
     {
-        ++sent;
-        check(address == 0);
-        check(command < 0x80);
-        check(length <= 8);
-        for (uint8_t b : data)
-            check(b < 0x80);
+        address = 0;
+        disconnects = false;
+        wholeData = true;
     }
-    void SignalDisconnect(uint8_t) override { check(false); }
-    bool replyWaiting(uint8_t) const override { return false; }
 };
 
 // One window for the whole run: making one per input would cost more than
@@ -56,14 +29,7 @@ windowKRN &window(CheckingPort &port)
     static windowKRN *w = nullptr;
     if (w)
         return *w;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_krn_replies";
-    static char *argv[] = {name, nullptr};
-    new Orvanel(argc, argv);
-    static QuietServices services;
-    AppServices::install(&services);
+    fuzzwindow::ensureApplication("fuzz_krn_replies");
     w = new windowKRN(&port);
     return *w;
 }

@@ -9,6 +9,7 @@
 #include "controller/windowkrv.h"
 #include "link/direct.h"
 #include "app/windowlog.h"
+#include "krvhandshake.h"
 #include "mainrig.h"
 #include "simcontroller.h"
 
@@ -65,13 +66,8 @@ class TestControllerLink : public MainWindowTest
     // Connected window 1 with firmware 6.3.0 and a KRM sensor, nothing pending.
     void connectedWindow()
     {
-        sim->scriptHandshake(6, 3, 0, 1, 12);
-        connectStandard();
-        while (sim->flush()) {
-        }
+        runKrvHandshake(*sim, *port, *services, [this] { connectStandard(); });
         QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnected));
-        port->takeWritten();
-        services->reset();
     }
 
 private slots:

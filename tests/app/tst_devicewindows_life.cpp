@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include "app/orvanel.h"
+#include "krvhandshake.h"
 #include "mainrig.h"
 #include "simcontroller.h"
 #include "ui/updown.h"
@@ -40,13 +41,7 @@ struct PanelRig : MainRig
 
     bool connect(uint8_t sensorType = 1, uint8_t position = 12)
     {
-        sim.scriptHandshake(6, 3, 0, sensorType, position);
-        w->buttonConnect->click();
-        while (sim.flush()) {
-        }
-        port->takeWritten();
-        sim.requests.clear();
-        services.reset();
+        runKrvHandshake(sim, *port, services, [this] { w->buttonConnect->click(); }, sensorType, position);
         return w->ConnectionStatus == windowKRV::connConnected && !w->timerKRVresponse->isActive();
     }
 

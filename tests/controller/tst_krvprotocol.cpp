@@ -72,13 +72,8 @@ class TestKrvProtocol : public QObject
     // Connected window 1 with firmware 6.3.0 and a KRM sensor, nothing pending.
     void connectedWindow()
     {
-        sim->scriptHandshake(6, 3, 0, 1, 12);
-        connectStandard();
-        while (sim->flush()) {
-        }
+        runKrvHandshake(*sim, *port, *services, [this] { connectStandard(); });
         QCOMPARE(krv()->ConnectionStatus, qint64(windowKRV::connConnected));
-        port->takeWritten();
-        services->reset();
     }
 
 private slots:

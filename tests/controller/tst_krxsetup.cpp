@@ -5,6 +5,7 @@
 
 #include "controller/krxsetup.h"
 #include "simangle.h"
+#include "testbytes.h"
 #include "ui/texts.h"
 
 #include <QRandomGenerator>
@@ -19,13 +20,7 @@ const QString EN = QStringLiteral("EN");
 
 KRVMessage msg(uint8_t command, std::initializer_list<int> data)
 {
-    KRVMessage m;
-    m.Command = command;
-    m.Length = static_cast<uint8_t>(data.size());
-    int i = 0;
-    for (int b : data)
-        m.Data[i++] = static_cast<uint8_t>(b);
-    return m;
+    return deviceMessage(command, data);
 }
 
 DataBytes bytesOf(std::initializer_list<int> data)

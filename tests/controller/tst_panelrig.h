@@ -6,6 +6,7 @@
 // frames that carry them are the link's own tests.
 
 #include "controller/windowkrv.h"
+#include "krvhandshake.h"
 #include "recordingport.h"
 #include "recordingservices.h"
 #include "simcontroller.h"
@@ -80,13 +81,7 @@ struct PanelRig
     // then a clean slate: nothing pending, nothing recorded.
     bool connect(uint8_t sensorType = 1, uint8_t position = 12)
     {
-        sim.scriptHandshake(6, 3, 0, sensorType, position);
-        w->buttonConnect->click();
-        while (sim.flush()) {
-        }
-        port->takeWritten();
-        sim.requests.clear();
-        services.reset();
+        runKrvHandshake(sim, *port, services, [this] { w->buttonConnect->click(); }, sensorType, position);
         return w->ConnectionStatus == windowKRV::connConnected && !w->timerKRVresponse->isActive();
     }
 

@@ -1,24 +1,10 @@
 #include "simsettings.h"
 
 #include "controller/krvmessage.h"
+#include "testbytes.h"
 
 #include <QStringList>
 #include <initializer_list>
-
-namespace {
-
-DeviceMessage message(uint8_t command, std::initializer_list<int> data)
-{
-    DeviceMessage m;
-    m.Command = command;
-    m.Length = static_cast<uint8_t>(data.size());
-    int i = 0;
-    for (int b : data)
-        m.Data[i++] = static_cast<uint8_t>(b);
-    return m;
-}
-
-} // namespace
 
 QString messageText(uint8_t command, uint8_t length, const DataBytes &data)
 {
@@ -115,7 +101,7 @@ std::optional<DeviceMessage> SimSettings::answer(uint8_t command, uint8_t length
         uint8_t *value = d[0] == 5 ? &bytes.autoPolarity : d[0] == 25 ? &bytes.relayHold : nullptr;
         if (value && length == 2)
             *value = d[1];
-        return message(59, {d[0], value ? *value : 0});
+        return deviceMessage(59, {d[0], value ? *value : 0});
     }
     case 60:
         bytes.motorFactor = calibratedMotorFactor;
@@ -127,7 +113,7 @@ std::optional<DeviceMessage> SimSettings::answer(uint8_t command, uint8_t length
     case 99:
         if (length == 1 && d[0] == KRVFactoryResetConfirmation)
             bytes = factory;
-        return message(99, {d[0]});
+        return deviceMessage(99, {d[0]});
     default:
         return std::nullopt;
     }
@@ -136,25 +122,25 @@ std::optional<DeviceMessage> SimSettings::answer(uint8_t command, uint8_t length
 DeviceMessage SimSettings::basic() const
 {
     const Bytes &b = bytes;
-    return message(51, {b.minSpeed, b.maxSpeed, b.accDelay, b.endspeedCorrection, b.slowdownPositions,
-                        b.kickstartSpeed, b.kickstartDuration, b.pwmFrequency});
+    return deviceMessage(51, {b.minSpeed, b.maxSpeed, b.accDelay, b.endspeedCorrection, b.slowdownPositions,
+                              b.kickstartSpeed, b.kickstartDuration, b.pwmFrequency});
 }
 
 DeviceMessage SimSettings::delays() const
 {
     const Bytes &b = bytes;
-    return message(52, {b.startDelay, b.bellDelay, b.eStopSensorDelay, b.endpointDelay, b.shutdownDelay});
+    return deviceMessage(52, {b.startDelay, b.bellDelay, b.eStopSensorDelay, b.endpointDelay, b.shutdownDelay});
 }
 
 DeviceMessage SimSettings::motorV6() const
 {
     const Bytes &b = bytes;
     // With the angle sensor byte 2 still holds something; the program must not take it.
-    return message(54, {b.minSpeed, b.maxSpeed, b.accDelay6, angleSensor_ ? b.slowdownAngle : b.slowdownPositions,
-                        b.motorFactor / 128, b.motorFactor % 128, b.pidKp, b.pidKi});
+    return deviceMessage(54, {b.minSpeed, b.maxSpeed, b.accDelay6, angleSensor_ ? b.slowdownAngle : b.slowdownPositions,
+                              b.motorFactor / 128, b.motorFactor % 128, b.pidKp, b.pidKi});
 }
 
 DeviceMessage SimSettings::calibration() const
 {
-    return message(61, {bytes.motorFactor / 128, bytes.motorFactor % 128, bytes.T504 / 128, bytes.T504 % 128});
+    return deviceMessage(61, {bytes.motorFactor / 128, bytes.motorFactor % 128, bytes.T504 / 128, bytes.T504 % 128});
 }

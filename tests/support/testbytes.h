@@ -17,6 +17,18 @@ inline QByteArray bytes(std::initializer_list<int> list)
     return out;
 }
 
+// A device message with these data bytes, each value taken modulo 256.
+inline DeviceMessage deviceMessage(uint8_t command, std::initializer_list<int> data)
+{
+    DeviceMessage m;
+    m.Command = command;
+    m.Length = static_cast<uint8_t>(data.size());
+    int i = 0;
+    for (int b : data)
+        m.Data[i++] = static_cast<uint8_t>(b);
+    return m;
+}
+
 // A written bus frame as it goes on the wire: its bytes, then the checksum.
 inline QByteArray frameBytes(const structMessageBuffer &out)
 {
