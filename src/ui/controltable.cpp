@@ -216,13 +216,13 @@ void applySettings(const Row &row, QWidget *widget)
 QList<QWidget *> addPages(const Row &row, QWidget *panel)
 {
     QList<QWidget *> pages;
-    const QStringList specs = QString::fromUtf8(row.text ? row.text : "").split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString &spec : specs) {
-        const qsizetype equals = spec.indexOf(QLatin1Char('='));
+    const QStringList pageEntries = QString::fromUtf8(row.text ? row.text : "").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString &entry : pageEntries) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
         auto *page = new QWidget(panel);
-        page->setObjectName(equals < 0 ? spec : spec.left(equals));
+        page->setObjectName(equals < 0 ? entry : entry.left(equals));
         if (auto *tabs = qobject_cast<QTabWidget *>(panel)) {
-            tabs->addTab(page, equals < 0 ? QString() : spec.mid(equals + 1));
+            tabs->addTab(page, equals < 0 ? QString() : entry.mid(equals + 1));
             new TabPagePlacer(page);
         } else {
             static_cast<QStackedWidget *>(panel)->addWidget(page);
