@@ -54,6 +54,15 @@ private slots:
         QTest::newRow("plain board 3, short header")
             << payload({0x11, 20}) << 1 << BoardAddress{3, false}
             << bytes({0x6D, 0x80, 0xE2, 0xE2, 0x91, 0x94, 0xAA});
+        // Seven bytes between header and checksum is still the short form: on a
+        // plain board every two-data-byte message (Start, Stop, jog), on an
+        // extended board every one-data-byte message.
+        QTest::newRow("plain board 3, last short header: two data bytes")
+            << payload({0x11, 5, 0, 7}) << 1 << BoardAddress{3, false}
+            << bytes({0x6F, 0x80, 0xE2, 0xE4, 0x91, 0x85, 0x80, 0x87, 0xAE});
+        QTest::newRow("extended board 50, last short header: one data byte")
+            << payload({0x12, 20, 5}) << 0 << BoardAddress{50, true}
+            << bytes({0x2F, 0x80, 0xF0, 0xF3, 0x81, 0x92, 0x94, 0x85, 0xC2});
         QTest::newRow("plain board 3, first long header")
             << payload({0x11, 36, 10, 20, 1}) << 0 << BoardAddress{3, false}
             << bytes({0x00, 0x80, 0xE2, 0xE5, 0x91, 0xA4, 0x8A, 0x94, 0x81, 0xE5});
