@@ -596,6 +596,27 @@ private slots:
         }
     }
 
+    // A table read from the controller keeps its flag bytes as they came: a
+    // flag of 2 is not 0, so the stubs are long, and not 1, so no labels.
+    void tableFlagTwoGivesLongStubsWithoutLabels()
+    {
+        TurntableSnapshot s = setupSnapshot(3);
+        s.zeroPoint = 0;
+        s.sensorAngle = 0;
+        for (auto &row : s.table)
+            row = {100, 0};
+        s.table[2] = {3000, 2};
+        s.table[26] = {11000, 2};
+        const QImage image = render(s);
+        for (double angle : {3000.0, 11000.0}) {
+            for (double r : {80.0, 100.0}) {
+                const QPointF at = sensorPoint(angle, r);
+                QVERIFY2(hasColourNear(image, at, kStub, 1, 12), qPrintable(describe(image, at)));
+            }
+            QVERIFY2(!anyDarkerThanBackgroundIn(image, labelBox(angle)), qPrintable(QString::number(angle)));
+        }
+    }
+
     void anglesPastOneTurnAreReducedOnce()
     {
         TurntableSnapshot s = setupSnapshot(3);

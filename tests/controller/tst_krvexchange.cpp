@@ -171,6 +171,9 @@ private slots:
             QTest::newRow(tag) << step << version << angle << before << command << data << true << next
                                << QString::fromLatin1(request) << notice << (command == 52) << T504 << expected;
         };
+        // The start value is 128 too: a reply that brings 128 must find another value to replace.
+        const KRVSettings factor77 = with(d, [](KRVSettings &s) { s.MotorFactor = 77; });
+        const KRVSettings factor128 = with(d, [](KRVSettings &s) { s.MotorFactor = 128; });
         const QList<int> basic{11, 12, 3, 14, 2, 16, 17, 18};
         const KRVSettings basicStored = with(d, [](KRVSettings &s) {
             s.MinSpeed = 11, s.MaxSpeed = 12, s.AccDelay = 3, s.EndspeedCorrection = 14, s.SlowdownPositions = 2;
@@ -202,7 +205,7 @@ private slots:
         taken("54 write, 6.1.0", 14, v610, false, with(d, [](KRVSettings &s) { s.AutoPolarity = 12; }), 54, v6, 15,
               "59 [5,12]", none, with(v6Stored, [](KRVSettings &s) { s.AutoPolarity = 12; }));
         taken("54 write, 6.0.2", 14, v602, false, d, 54, v6, 12, "52 [0,0,50,40,40]", none, v6Stored);
-        taken("54 angle sensor: byte 3 is the angle", 4, v602, true, d, 54, {11, 12, 99, 45, 1, 0, 20, 5}, 2,
+        taken("54 angle sensor: byte 3 is the angle", 4, v602, true, factor77, 54, {11, 12, 99, 45, 1, 0, 20, 5}, 2,
               "52 []", none, with(d, [](KRVSettings &s) {
                   s.MinSpeed = 11, s.MaxSpeed = 12, s.SlowdownAngle = 45, s.MotorFactor = 128;
                   s.PIDKp = 20, s.PIDKi = 5;
@@ -229,8 +232,8 @@ private slots:
         taken("61 in the firmware-6 read", 4, v610, false, d, 61, calibration, 4, "54 []", none, mf200, 1000);
         taken("61 after a calibration", 0, v610, false, d, 61, calibration, 4, "54 []", calibrated, mf200, 1000);
         taken("61 in a write chain", 14, v610, false, d, 61, calibration, 4, "54 []", calibrated, mf200, 1000);
-        taken("61 not calibrated", 4, v610, false, d, 61, {1, 0, 0, 0}, 4, "54 []", none, d, 0);
-        taken("61 calibration value 1", 4, v610, false, d, 61, {1, 0, 0, 1}, 4, "54 []", none, d, 1);
+        taken("61 not calibrated", 4, v610, false, factor77, 61, {1, 0, 0, 0}, 4, "54 []", none, factor128, 0);
+        taken("61 calibration value 1", 4, v610, false, factor77, 61, {1, 0, 0, 1}, 4, "54 []", none, factor128, 1);
         dropped("61 with 3 bytes", 0, 61, {1, 72, 7});
 
         taken("99 in a write chain", 15, v610, false, d, 99, {KRVFactoryResetConfirmation}, 4, "61 []", reset, d);

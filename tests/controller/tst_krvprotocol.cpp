@@ -325,6 +325,8 @@ private slots:
                                         << "05" << false;
         QTest::newRow("3 e-stop at 12") << 3 << DataBytes{3, 12, 0} << qint64(3) << qint64(12) << qint64(12) << "12"
                                         << "12" << false;
+        QTest::newRow("3 stopped at 48") << 3 << DataBytes{0, 48, 0} << qint64(0) << qint64(48) << qint64(48) << "48"
+                                         << "48" << false;
         QTest::newRow("3 position 49") << 3 << DataBytes{2, 49, 0} << qint64(2) << qint64(12) << qint64(12) << "12"
                                        << "12" << true;
         QTest::newRow("10 position 0") << 10 << DataBytes{2, 0, 1} << qint64(2) << qint64(0) << qint64(12) << "00"

@@ -123,6 +123,7 @@ private slots:
         const QStringList readV6{"61 []", "54 []", "59 [5]", "59 [25]", "52 []"};
         const QString reset = QStringLiteral("99 [%1]").arg(KRVFactoryResetConfirmation);
         const QList<int> fw5{5, 2, 0, 0}, fw602{6, 0, 2, 1}, fw603{6, 0, 3, 2}, fw610angle{6, 1, 0, 4};
+        const QList<int> fw610failure{6, 1, 0, 127};
         auto row = [](const char *tag, const QList<int> &firmware, Starter starter, const QStringList &requests,
                       const QStringList &boxes = {}, int dialogs = 0, bool answer = true) {
             QTest::newRow(tag) << firmware << int(starter) << answer << requests << boxes << dialogs;
@@ -136,6 +137,9 @@ private slots:
         row("write, 6.0.2", fw602, WriteValues, {"54 [33,66,11,3,1,72,9,2]", "52 [1,2,3,4,5]"});
         row("write, 6.1.0, angle sensor", fw610angle, WriteValues,
             {"54 [33,66,0,45,1,72,9,2]", "59 [5,24]", "59 [25,6]", "52 [1,2,3,4,5]"});
+        // A failed sensor shows the angle slider, yet 54 keeps the layout without the angle sensor.
+        row("write, 6.1.0, sensor failure", fw610failure, WriteValues,
+            {"54 [33,66,11,3,1,72,9,2]", "59 [5,24]", "59 [25,6]", "52 [1,2,3,4,5]"});
         row("factory reset, 6.0.3", fw603, FactoryReset, QStringList{reset} + readV6,
             {"System has been reset to factory settings"}, 1);
         row("factory reset cancelled", fw603, FactoryReset, {}, {}, 1, false);

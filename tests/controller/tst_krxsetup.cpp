@@ -556,6 +556,27 @@ private slots:
         QVERIFY(s.controls.instruction.isEmpty());
     }
 
+    // Write Positions and Update KRV show the same progress text, in the application's language.
+    void writingText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EN") << "EN" << "Writing, please wait ...";
+        QTest::newRow("NL") << "NL" << "Schrijven, even wachten ...";
+        QTest::newRow("DE") << "DE" << "Schreiben, bitte warten ...";
+    }
+    void writingText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        KRxSetup all = editing();
+        all.writeAll(language);
+        QCOMPARE(all.controls.instruction, text);
+        KRxSetup pair = editingPair(3);
+        pair.updatePair(language);
+        QCOMPARE(pair.controls.instruction, text);
+    }
+
     void savedReplyWithoutAChainEntersEdit()
     {
         KRxSetup s;

@@ -83,6 +83,18 @@ private slots:
             << QList<RowCheck>{{1, 356, 0}, {21, 7476, 0}, {22, 7850, 1}, {23, 7950, 1}, {24, 8192, 1},
                                {25, 8548, 0}, {46, 16042, 1}, {47, 16142, 1}}
             << 3;
+        // The run of rows 1 and 2 would fit its slots better one row lower,
+        // but row 0 is the origin and is never moved over.
+        QTest::newRow("a run down to row 1 stays above row 0")
+            << recordedOf({0, 100, 500})
+            << QList<RowCheck>{{0, 0, 1}, {1, 100, 1}, {2, 500, 1}, {3, 849, 0}, {23, 7829, 0},
+                               {24, 8192, 1}, {25, 8292, 1}, {26, 8692, 1}}
+            << 3;
+        // The last gap is interpolated up to the half turn itself: (8192 - 7502) / 2.
+        QTest::newRow("a gap in the last row ends at the half turn")
+            << recordedOf({0, 7502})
+            << QList<RowCheck>{{21, 7161, 0}, {22, 7502, 1}, {23, 7847, 0}, {47, 16039, 0}}
+            << 2;
         KRxRecorded gap = recordedOf({1000});
         gap[2] = 3000;
         QTest::newRow("cells after an empty one are ignored")

@@ -113,6 +113,31 @@ private slots:
         QCOMPARE(int(s.GetTrackRelays()), 5);
     }
 
+    // Up adds 8 only below 41 and Down takes 8 only above 7, whatever the count.
+    void relayArrows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("up");
+        QTest::addColumn<int>("down");
+        QTest::newRow("7") << 7 << 15 << 7;
+        QTest::newRow("40") << 40 << 48 << 32;
+        QTest::newRow("41") << 41 << 41 << 33;
+        QTest::newRow("45") << 45 << 45 << 37;
+    }
+    void relayArrows()
+    {
+        QFETCH(int, count);
+        QFETCH(int, up);
+        QFETCH(int, down);
+        ControlSet s;
+        s.SetTrackRelays(uint8_t(count));
+        s.relaysUp();
+        QCOMPARE(int(s.GetTrackRelays()), up);
+        s.SetTrackRelays(uint8_t(count));
+        s.relaysDown();
+        QCOMPARE(int(s.GetTrackRelays()), down);
+    }
+
     void controllerAddressArrows()
     {
         ControlSet s;

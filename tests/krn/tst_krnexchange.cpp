@@ -454,6 +454,73 @@ private slots:
         QCOMPARE(rig.wire().last(), (QList<int>{74, 8, 0, 0, 0, 8, 0, 0, 0, 3}));
     }
 
+    // The option reply for RCN-213 sets both boxes: 4 linear, 5 non-linear,
+    // any other value neither; the chain ends with Write enabled.
+    void rcn213Reply_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("checkedBefore");
+        QTest::addColumn<bool>("linear");
+        QTest::addColumn<bool>("nonLinear");
+        QTest::newRow("4 after non-linear") << 4 << 1 << true << false;
+        QTest::newRow("5 after linear") << 5 << 0 << false << true;
+        QTest::newRow("0 after linear") << 0 << 0 << false << false;
+        QTest::newRow("0 after non-linear") << 0 << 1 << false << false;
+        QTest::newRow("6 after linear") << 6 << 0 << false << false;
+    }
+
+    void rcn213Reply()
+    {
+        QFETCH(int, value);
+        QFETCH(int, checkedBefore);
+        QFETCH(bool, linear);
+        QFETCH(bool, nonLinear);
+        KrnRig rig;
+        windowKRN &w = *rig.window;
+        w.checkRCN213[checkedBefore]->setChecked(true);
+        w.ProcessInMessage(75, 2, DataBytes{2, uint8_t(value)});
+        QCOMPARE(w.checkRCN213[0]->isChecked(), linear);
+        QCOMPARE(w.checkRCN213[1]->isChecked(), nonLinear);
+        QVERIFY(w.buttonWrite->isEnabled());
+        QVERIFY(rig.port.sent.empty());
+    }
+
+    // The window keeps its own copy of the language. The boxes about the link
+    // (no response, no connection) read that copy; the reset question and the
+    // notices of replies read the application's.
+    void windowAndApplicationLanguageDiffer()
+    {
+        KrnRig rig(SimKrn::factory(1, 0, 4), QStringLiteral("NL"));
+        windowKRN &w = *rig.window;
+        w.SetLanguage(QStringLiteral("DE"));
+
+        w.updownQBRAaddress_Up();
+        w.buttonWrite_Action();
+        rig.settle();
+        QCOMPARE(rig.services.boxes.size(), 1);
+        QVERIFY2(rig.services.boxes[0].startsWith(QStringLiteral("Het KRN QBRA adres is gewijzigd\n")),
+                 qPrintable(rig.services.boxes[0]));
+
+        rig.services.reset();
+        w.buttonFactoryReset->click();
+        rig.settle();
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QCOMPARE(rig.services.dialogs[0].message, QStringLiteral("Dit zet de KRN terug in de fabrieksinstellingen"));
+        QCOMPARE(rig.services.boxes, QStringList{QStringLiteral("KRN is teruggezet in de fabrieksinstellingen")});
+
+        rig.services.reset();
+        rig.deliver = false;
+        w.buttonRead->click();
+        w.timerKRNresponse->stop();
+        w.timerKRNresponse_Action();
+        QCOMPARE(rig.services.boxes, QStringList{QStringLiteral("Keine Antwort von KRN")});
+
+        rig.services.reset();
+        rig.port.connected = false;
+        w.buttonRead->click();
+        QCOMPARE(rig.services.boxes, QStringList{QStringLiteral("Es gibt keine Verbindung")});
+    }
+
     void portReplyWithCodeZeroClearsBothRadios()
     {
         KrnRig rig;

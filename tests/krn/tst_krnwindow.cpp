@@ -284,6 +284,20 @@ private slots:
         QCOMPARE(e.textQBpin->text(), QStringLiteral("127"));
     }
 
+    // A click into the editor's pin field commits what was typed there.
+    void clickIntoThePinFieldCommitsIt()
+    {
+        KrnRig rig;
+        windowKRN &w = *rig.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        containerControlMethod &e = *w.contCM[0];
+        e.textQBpin->setText(QStringLiteral("300"));
+        clickInto(e.textQBpin);
+        QCOMPARE(e.textQBpin->text(), QStringLiteral("128"));
+        QCOMPARE(int(e.GetQBpin()), 127);
+    }
+
     void editorRelaysAndControllerAddress()
     {
         KrnRig rig;
