@@ -109,11 +109,14 @@ void windowKRV::buttonWriteValues_Action()
     ApplyExchange(KRVExchangeStartWrite(SettingsExchangeState()));
 }
 
+// Replies are handled while a caution dialog is open: what its action
+// stores and sends is worked out once it has returned.
 void windowKRV::buttonResetValues_Action()
 {
-    const KRVExchangeResult start = KRVExchangeStartFactoryReset(SettingsExchangeState());
-    if (start.accepted && Caution(KRVCaution::FactoryReset))
-        ApplyExchange(start);
+    if (!KRVExchangeStartFactoryReset(SettingsExchangeState()).accepted)
+        return;
+    if (Caution(KRVCaution::FactoryReset))
+        ApplyExchange(KRVExchangeStartFactoryReset(SettingsExchangeState()));
 }
 
 void windowKRV::buttonCalibrate_Action()

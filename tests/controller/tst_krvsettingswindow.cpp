@@ -411,6 +411,66 @@ private slots:
         QCOMPARE(rig.services.dialogs.last().message, caution);
     }
 
+    // Replies are handled while a caution dialog is open. A read chain that
+    // ends inside the dialog keeps its values and its step: the action's
+    // request is worked out after the dialog, from what the window holds then.
+    void cautionDialogKeepsWhatCameWhileOpen_data()
+    {
+        QTest::addColumn<int>("starter");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("calibrate") << int(Calibrate) << "60 []";
+        QTest::newRow("factory reset") << int(FactoryReset)
+                                       << QStringLiteral("99 [%1]").arg(KRVFactoryResetConfirmation);
+    }
+    void cautionDialogKeepsWhatCameWhileOpen()
+    {
+        QFETCH(int, starter);
+        QFETCH(QString, request);
+        SettingsRig rig(6, 0, 3, 1);
+        windowKRV *w = rig.w;
+        QCOMPARE(w->Settings.MinSpeed, qint64(40));
+        rig.settings.bytes.minSpeed = 77;
+        w->buttonReadValues->click();
+        rig.takeSettingsRequests();
+        rig.services.duringDialog = [&] { rig.deliver(); };
+        (starter == Calibrate ? w->buttonCalibrate : w->buttonResetValues)->click();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QCOMPARE(rig.takeSettingsRequests(), (QStringList{"54 []", "59 [5]", "59 [25]", "52 []", request}));
+        QCOMPARE(w->Settings.MinSpeed, qint64(77));
+        QCOMPARE(w->ExchangeParam, qint64(KRVExchange::ExchangeIdle));
+        QCOMPARE(rig.mismatches(), QString());
+    }
+
+    // Which manual sliders show is worked out after the warning: a sensor
+    // type that came while it was open decides the delay slider.
+    void manualSlidersFollowASensorTypeThatCameMeanwhile_data()
+    {
+        QTest::addColumn<int>("sensorBefore");
+        QTest::addColumn<int>("sensorMeanwhile");
+        QTest::addColumn<bool>("delaySlider");
+        QTest::newRow("angle sensor reported meanwhile") << 1 << 4 << false;
+        QTest::newRow("other sensor reported meanwhile") << 4 << 1 << true;
+    }
+    void manualSlidersFollowASensorTypeThatCameMeanwhile()
+    {
+        QFETCH(int, sensorBefore);
+        QFETCH(int, sensorMeanwhile);
+        QFETCH(bool, delaySlider);
+        SettingsRig rig(6, 0, 2, uint8_t(sensorBefore));
+        windowKRV *w = rig.w;
+        QCOMPARE(w->text6AccDelay->isHidden(), delaySlider);
+        rig.services.duringDialog = [&] {
+            w->ProcessInmessage(26, 1, DataBytes{uint8_t(sensorMeanwhile)});
+        };
+        w->check6Manual->click();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QVERIFY(w->AdvancedSettings);
+        QCOMPARE(!w->slider6AccDelay->isHidden(), delaySlider);
+        QVERIFY(!w->slider6MotorFactor->isHidden());
+    }
+
     // Not connected: the step is set all the same and the request is refused.
     void readValuesWhileOff()
     {
