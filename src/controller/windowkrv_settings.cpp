@@ -76,13 +76,14 @@ void windowKRV::ApplyExchange(const KRVExchangeResult &result)
         T504 = *result.T504;
         labelNotCalibrated->setVisible(T504 == 0);
     }
-    ExchangeParam = result.step;
-    if (result.chainEnded)
-        DisplaySliderValues();
-    // The box comes before the next request, so no watchdog runs while it is open.
+    // The box comes before the step moves and before the next request, so no
+    // watchdog runs while it is open.
     if (!result.notice.isEmpty())
         if (const auto text = KRVExchangeNoticeText(result.notice, appSettings().Language))
             AppServices::instance().messageBox(this, *text);
+    ExchangeParam = result.step;
+    if (result.chainEnded)
+        DisplaySliderValues();
     if (result.request)
         SendKRVMessage(*result.request);
 }

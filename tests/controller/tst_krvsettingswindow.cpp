@@ -411,6 +411,57 @@ private slots:
         QCOMPARE(rig.services.dialogs.last().message, caution);
     }
 
+    // The notices of replies 61 and 99 come while the step still holds its
+    // old value and before the next request, so no watchdog runs behind them.
+    void noticeComesBeforeTheStepAndTheRequest_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("data");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("request");
+        const QList<int> calibration{1, 72, 7, 104};
+        const QList<int> reset{KRVFactoryResetConfirmation};
+        QTest::newRow("calibration answered, idle") << 0 << 61 << calibration << "Calibration ready" << "54 []";
+        QTest::newRow("calibration answered in a write") << 12 << 61 << calibration << "Calibration ready" << "54 []";
+        QTest::newRow("factory reset done, idle")
+            << 0 << 99 << reset << "System has been reset to factory settings" << "61 []";
+        QTest::newRow("factory reset done in a read")
+            << 2 << 99 << reset << "System has been reset to factory settings" << "61 []";
+    }
+    void noticeComesBeforeTheStepAndTheRequest()
+    {
+        QFETCH(int, step);
+        QFETCH(int, command);
+        QFETCH(QList<int>, data);
+        QFETCH(QString, box);
+        QFETCH(QString, request);
+        SettingsRig rig(6, 1, 0, 1);
+        windowKRV *w = rig.w;
+        rig.takeSettingsRequests();
+        rig.services.reset();
+        w->ExchangeParam = step;
+        qint64 stepInBox = -1;
+        QStringList sentBeforeBox{QStringLiteral("box not shown")};
+        bool watchdogInBox = true;
+        rig.services.duringBox = [&] {
+            stepInBox = w->ExchangeParam;
+            sentBeforeBox = rig.takeSettingsRequests();
+            watchdogInBox = w->timerKRVresponse->isActive();
+        };
+        DataBytes bytes{};
+        for (int i = 0; i < data.size(); ++i)
+            bytes[size_t(i)] = uint8_t(data[i]);
+        w->ProcessInmessage(uint8_t(command), uint8_t(data.size()), bytes);
+        rig.services.duringBox = nullptr;
+        QCOMPARE(rig.services.boxes, QStringList{box});
+        QCOMPARE(stepInBox, qint64(step));
+        QCOMPARE(sentBeforeBox, QStringList());
+        QVERIFY(!watchdogInBox);
+        QCOMPARE(w->ExchangeParam, qint64(KRVExchange::ExchangeReadV6));
+        QCOMPARE(rig.takeSettingsRequests(), QStringList{request});
+    }
+
     // Replies are handled while a caution dialog is open. A read chain that
     // ends inside the dialog keeps its values and its step: the action's
     // request is worked out after the dialog, from what the window holds then.
