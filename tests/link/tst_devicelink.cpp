@@ -4,6 +4,7 @@
 #include "link/direct.h"
 #include "link/replywatchdog.h"
 #include "fakeserialport.h"
+#include "simboard.h"
 #include "testbytes.h"
 #include "testmain.h"
 
@@ -121,6 +122,41 @@ private slots:
         rig.port->receive(DirectFrame::build(1, 20, 3, DataBytes{6, 3, 0}), false);
         rig.port->receive(DirectFrame::build(1, 26, 1, DataBytes{1}));
         QCOMPARE(handed, (QList<uint8_t>{20, 26}));
+    }
+
+    // On a bus link, a reply waiting at the open is not the answer to the
+    // first poll, even one that fits it: the link waits for the board.
+    void busReplyFromBeforeTheOpenIsDropped()
+    {
+        // The reply that fits the poll of a second open, worked out on a twin.
+        SimBoard board(BusMode::QBRA, BoardAddress{1, false});
+        board.sendFromDevice(1, 90, {3});
+        QByteArray stale;
+        {
+            LinkRig twin;
+            twin.settings.kind = LinkKind::QBRA;
+            twin.link.open(QStringLiteral("ttyUSB0"));
+            twin.link.close();
+            twin.port->takeWritten();
+            twin.link.open(QStringLiteral("ttyUSB0"));
+            stale = board.take(twin.port->takeWritten());
+        }
+        QVERIFY(!stale.isEmpty());
+
+        LinkRig rig;
+        rig.settings.kind = LinkKind::QBRA;
+        QSignalSpy handed(&rig.link, &DeviceLink::messageReceived);
+        QVERIFY(rig.link.open(QStringLiteral("ttyUSB0")));
+        rig.link.close();
+        rig.port->receive(stale);
+        rig.port->takeWritten();
+        QVERIFY(rig.link.open(QStringLiteral("ttyUSB0")));
+        rig.port->receive(QByteArray());
+        QCOMPARE(rig.link.ConnectionStatus, DeviceLink::linkConnecting);
+        QCOMPARE(handed.size(), 0);
+
+        rig.port->receive(board.take(rig.port->takeWritten()));
+        QCOMPARE(rig.link.ConnectionStatus, DeviceLink::linkConnected);
     }
 
     // A precise timer never fires before its interval, however busy the machine.
