@@ -27,6 +27,9 @@ namespace {
 
 using Sim = SimController;
 
+// What ran when the link closed, before a late reply came.
+enum LinkEnd { Disconnected, WritingPositions, WritingValues };
+
 // The direct frame of one request to controller 1.
 QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
 {
@@ -226,9 +229,9 @@ private slots:
     {
         QTest::addColumn<int>("before"); // what ran when the link closed
         QTest::addColumn<QByteArray>("late");
-        QTest::newRow("address set, after Disconnect") << 0 << Sim::frame(1, 90, {3});
-        QTest::newRow("position write, after the watchdog") << 1 << Sim::frame(1, 38);
-        QTest::newRow("parameter write, after the watchdog") << 2 << Sim::frame(1, 59, {5, 1});
+        QTest::newRow("address set, after Disconnect") << int(Disconnected) << Sim::frame(1, 90, {3});
+        QTest::newRow("position write, after the watchdog") << int(WritingPositions) << Sim::frame(1, 38);
+        QTest::newRow("parameter write, after the watchdog") << int(WritingValues) << Sim::frame(1, 59, {5, 1});
     }
     void repliesOfTheClosedLinkAreNotActedOn()
     {
@@ -237,16 +240,16 @@ private slots:
         connectedWindow();
         windowKRV *w = krv();
         switch (before) {
-        case 0:
+        case Disconnected:
             QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
             sim->flush(); // the controller confirms; window 1 closes the port
             break;
-        case 1:
+        case WritingPositions:
             sim->answerOnce(38, {}); // its reply comes too late
             w->buttonKRxWriteAll_Action();
             w->timerKRVresponse_Action();
             break;
-        default:
+        case WritingValues:
             sim->answerOnce(54, {Sim::reply(54, {40, 90, 44, 2, 1, 72, 20, 4})});
             sim->answerOnce(59, {});
             w->buttonWriteValues->click();
