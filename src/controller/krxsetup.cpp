@@ -151,6 +151,10 @@ KRxStep KRxSetup::recordPosition(qint64 motorStatus, const QString &language)
     case KRxFaseOneSide:
         if (KRxZeroPoint == -1) {
             KRxZeroPoint = KRxAngle;
+            // The angle in hand may still be unwrapped against a zero point
+            // that Delete Last or a restart has since forgotten; against the
+            // new one it is the angle itself.
+            KRxAngleSetup = KRxAngle;
             KRxMaximumAngle = KRxAngle + 8142;
         }
         KRxMinimumAngle = KRxAngleSetup + 91;

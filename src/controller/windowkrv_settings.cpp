@@ -76,13 +76,14 @@ void windowKRV::ApplyExchange(const KRVExchangeResult &result)
         T504 = *result.T504;
         labelNotCalibrated->setVisible(T504 == 0);
     }
-    ExchangeParam = result.step;
-    if (result.chainEnded)
-        DisplaySliderValues();
-    // The box comes before the next request, so no watchdog runs while it is open.
+    // The box comes before the step moves and before the next request, so no
+    // watchdog runs while it is open.
     if (!result.notice.isEmpty())
         if (const auto text = KRVExchangeNoticeText(result.notice, appSettings().Language))
             AppServices::instance().messageBox(this, *text);
+    ExchangeParam = result.step;
+    if (result.chainEnded)
+        DisplaySliderValues();
     if (result.request)
         SendKRVMessage(*result.request);
 }
@@ -109,11 +110,14 @@ void windowKRV::buttonWriteValues_Action()
     ApplyExchange(KRVExchangeStartWrite(SettingsExchangeState()));
 }
 
+// Replies are handled while a caution dialog is open: what its action
+// stores and sends is worked out once it has returned.
 void windowKRV::buttonResetValues_Action()
 {
-    const KRVExchangeResult start = KRVExchangeStartFactoryReset(SettingsExchangeState());
-    if (start.accepted && Caution(KRVCaution::FactoryReset))
-        ApplyExchange(start);
+    if (!KRVExchangeStartFactoryReset(SettingsExchangeState()).accepted)
+        return;
+    if (Caution(KRVCaution::FactoryReset))
+        ApplyExchange(KRVExchangeStartFactoryReset(SettingsExchangeState()));
 }
 
 void windowKRV::buttonCalibrate_Action()

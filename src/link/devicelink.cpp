@@ -48,6 +48,12 @@ bool DeviceLink::open(const QString &device)
     const LinkKind kind = settings_.linkKind();
     if (!port_->open(device, 19200, 8, kind == LinkKind::Direct ? 0 : 1))
         return false;
+    // A pseudo-terminal, and many adapters, keep what the device wrote while
+    // the port was closed: late replies of the last connection. Acted on now
+    // they would show old notices and send the rest of old chains. A frame
+    // begun before the open goes too, so a late tail cannot complete it.
+    port_->discardInput();
+    inKRVstate = DirectReceive::kIdle;
     device_ = device;
     if (kind == LinkKind::Direct) {
         setState(linkConnected);

@@ -53,6 +53,7 @@ public:
 
     // Opens the port for the link kind chosen now: a direct link is
     // established at once, a bus link waits for the reply to its first frame.
+    // Whatever was waiting in the port before the open is dropped unread.
     bool open(const QString &device);
     // Stops the reply timer and closes the port; state 0.
     void close();

@@ -79,6 +79,13 @@ public:
     }
     qint64 bytesAvailable() const override { return port_.isOpen() ? port_.bytesAvailable() : 0; }
     QByteArray read(qint64 maxBytes) override { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }
+    void discardInput() override
+    {
+        // The driver's buffer as well as the port's: the driver keeps what
+        // came while no one had the device open.
+        if (port_.isOpen())
+            port_.clear(QSerialPort::Input);
+    }
     bool clearToSend() const override
     {
         return port_.isOpen() && (port_.pinoutSignals() & QSerialPort::ClearToSendSignal);

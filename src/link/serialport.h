@@ -31,6 +31,15 @@ public:
     virtual qint64 bytesAvailable() const = 0;
     // Reads at most `maxBytes` of what is available.
     virtual QByteArray read(qint64 maxBytes) = 0;
+    // Drops every received byte not yet read. This one drops what the port
+    // reports available; a port whose driver keeps bytes of its own drops
+    // those too.
+    virtual void discardInput()
+    {
+        while (bytesAvailable() > 0)
+            if (read(bytesAvailable()).isEmpty())
+                break;
+    }
     virtual bool clearToSend() const = 0;
 
 signals:

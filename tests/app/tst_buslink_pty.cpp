@@ -53,6 +53,7 @@ public:
     }
     qint64 bytesAvailable() const override { return port_->bytesAvailable(); }
     QByteArray read(qint64 maxBytes) override { return port_->read(maxBytes); }
+    void discardInput() override { port_->discardInput(); }
     bool clearToSend() const override { return port_->clearToSend(); }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/orvanel.h"
 #include "ui/updown.h"
 #include "app/windowmain.h"
+#include "controller/krvmessage.h"
 #include "controller/windowkrv.h"
 #include "link/direct.h"
 #include "app/windowlog.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using Sim = SimController;
+
+// What ran when the link closed, before a late reply came.
+enum LinkEnd { Disconnected, WritingPositions, WritingValues };
 
 // The direct frame of one request to controller 1.
 QByteArray req(uint8_t command, std::initializer_list<uint8_t> data = {})
@@ -216,6 +220,62 @@ private slots:
         receive(90, {2});
         QCOMPARE(positionDuringBox, qint64(12));
         QCOMPARE(krv()->Position, qint64(30));
+    }
+
+    // Replies that came while the port was closed belong to the connection
+    // before: Connect runs the handshake alone, shows nothing of theirs, and
+    // the chains they answer keep their counters and step as the close left them.
+    void repliesOfTheClosedLinkAreNotActedOn_data()
+    {
+        QTest::addColumn<int>("before"); // what ran when the link closed
+        QTest::addColumn<QByteArray>("late");
+        QTest::newRow("address set, after Disconnect") << int(Disconnected) << Sim::frame(1, 90, {3});
+        QTest::newRow("position write, after the watchdog") << int(WritingPositions) << Sim::frame(1, 38);
+        QTest::newRow("parameter write, after the watchdog") << int(WritingValues) << Sim::frame(1, 59, {5, 1});
+    }
+    void repliesOfTheClosedLinkAreNotActedOn()
+    {
+        QFETCH(int, before);
+        QFETCH(QByteArray, late);
+        connectedWindow();
+        windowKRV *w = krv();
+        switch (before) {
+        case Disconnected:
+            QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
+            sim->flush(); // the controller confirms; window 1 closes the port
+            break;
+        case WritingPositions:
+            sim->answerOnce(38, {}); // its reply comes too late
+            w->buttonKRxWriteAll_Action();
+            w->timerKRVresponse_Action();
+            break;
+        case WritingValues:
+            sim->answerOnce(54, {Sim::reply(54, {40, 90, 44, 2, 1, 72, 20, 4})});
+            sim->answerOnce(59, {});
+            w->buttonWriteValues->click();
+            sim->flush();
+            QCOMPARE(w->ExchangeParam, qint64(KRVExchange::ExchangeWriteAutoPolarity));
+            w->timerKRVresponse_Action();
+            break;
+        }
+        QVERIFY(!port->isOpen());
+        port->receive(late);
+        const qint64 saving = w->KRx.KRxSavingPosition, left = w->KRx.KRxSavingPositionsLeft;
+
+        services->reset();
+        sim->requests.clear();
+        sim->scriptHandshake(6, 3, 0, 1, 12);
+        QTest::mouseClick(window->buttonConnect, Qt::LeftButton);
+        while (sim->flush()) {
+        }
+        QList<int> requests;
+        for (const Sim::Message &m : sim->requests)
+            requests << m.command;
+        QCOMPARE(requests, (QList<int>{20, 26, 1, 61, 3}));
+        QCOMPARE(services->boxes, QStringList());
+        QCOMPARE(w->ConnectionStatus, qint64(windowKRV::connConnected));
+        QCOMPARE(w->KRx.KRxSavingPosition, saving);
+        QCOMPARE(w->KRx.KRxSavingPositionsLeft, left);
     }
 
     // ---- The device goes away ----

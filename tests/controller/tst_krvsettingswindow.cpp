@@ -415,6 +415,117 @@ private slots:
         QCOMPARE(rig.services.dialogs.last().message, caution);
     }
 
+    // The notices of replies 61 and 99 come while the step still holds its
+    // old value and before the next request, so no watchdog runs behind them.
+    void noticeComesBeforeTheStepAndTheRequest_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("data");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("request");
+        const QList<int> calibration{1, 72, 7, 104};
+        const QList<int> reset{KRVFactoryResetConfirmation};
+        QTest::newRow("calibration answered, idle") << 0 << 61 << calibration << "Calibration ready" << "54 []";
+        QTest::newRow("calibration answered in a write") << 12 << 61 << calibration << "Calibration ready" << "54 []";
+        QTest::newRow("factory reset done, idle")
+            << 0 << 99 << reset << "System has been reset to factory settings" << "61 []";
+        QTest::newRow("factory reset done in a read")
+            << 2 << 99 << reset << "System has been reset to factory settings" << "61 []";
+    }
+    void noticeComesBeforeTheStepAndTheRequest()
+    {
+        QFETCH(int, step);
+        QFETCH(int, command);
+        QFETCH(QList<int>, data);
+        QFETCH(QString, box);
+        QFETCH(QString, request);
+        SettingsRig rig(6, 1, 0, 1);
+        windowKRV *w = rig.w;
+        rig.takeSettingsRequests();
+        rig.services.reset();
+        w->ExchangeParam = step;
+        qint64 stepInBox = -1;
+        QStringList sentBeforeBox{QStringLiteral("box not shown")};
+        bool watchdogInBox = true;
+        rig.services.duringBox = [&] {
+            stepInBox = w->ExchangeParam;
+            sentBeforeBox = rig.takeSettingsRequests();
+            watchdogInBox = w->timerKRVresponse->isActive();
+        };
+        DataBytes bytes{};
+        for (int i = 0; i < data.size(); ++i)
+            bytes[size_t(i)] = uint8_t(data[i]);
+        w->ProcessInmessage(uint8_t(command), uint8_t(data.size()), bytes);
+        rig.services.duringBox = nullptr;
+        QCOMPARE(rig.services.boxes, QStringList{box});
+        QCOMPARE(stepInBox, qint64(step));
+        QCOMPARE(sentBeforeBox, QStringList());
+        QVERIFY(!watchdogInBox);
+        QCOMPARE(w->ExchangeParam, qint64(KRVExchange::ExchangeReadV6));
+        QCOMPARE(rig.takeSettingsRequests(), QStringList{request});
+    }
+
+    // Replies are handled while a caution dialog is open. A read chain that
+    // ends inside the dialog keeps its values and its step: the action's
+    // request is worked out after the dialog, from what the window holds then.
+    void cautionDialogKeepsWhatCameWhileOpen_data()
+    {
+        QTest::addColumn<int>("starter");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("calibrate") << int(Calibrate) << "60 []";
+        QTest::newRow("factory reset") << int(FactoryReset)
+                                       << QStringLiteral("99 [%1]").arg(KRVFactoryResetConfirmation);
+    }
+    void cautionDialogKeepsWhatCameWhileOpen()
+    {
+        QFETCH(int, starter);
+        QFETCH(QString, request);
+        SettingsRig rig(6, 0, 3, 1);
+        windowKRV *w = rig.w;
+        QCOMPARE(w->Settings.MinSpeed, qint64(40));
+        rig.settings.bytes.minSpeed = 77;
+        w->buttonReadValues->click();
+        rig.takeSettingsRequests();
+        rig.services.duringDialog = [&] { rig.deliver(); };
+        (starter == Calibrate ? w->buttonCalibrate : w->buttonResetValues)->click();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QCOMPARE(rig.takeSettingsRequests(), (QStringList{"54 []", "59 [5]", "59 [25]", "52 []", request}));
+        QCOMPARE(w->Settings.MinSpeed, qint64(77));
+        QCOMPARE(w->ExchangeParam, qint64(KRVExchange::ExchangeIdle));
+        QCOMPARE(rig.mismatches(), QString());
+    }
+
+    // Which manual sliders show is worked out after the warning: a sensor
+    // type that came while it was open decides the delay slider.
+    void manualSlidersFollowASensorTypeThatCameMeanwhile_data()
+    {
+        QTest::addColumn<int>("sensorBefore");
+        QTest::addColumn<int>("sensorMeanwhile");
+        QTest::addColumn<bool>("delaySlider");
+        QTest::newRow("angle sensor reported meanwhile") << 1 << 4 << false;
+        QTest::newRow("other sensor reported meanwhile") << 4 << 1 << true;
+    }
+    void manualSlidersFollowASensorTypeThatCameMeanwhile()
+    {
+        QFETCH(int, sensorBefore);
+        QFETCH(int, sensorMeanwhile);
+        QFETCH(bool, delaySlider);
+        SettingsRig rig(6, 0, 2, uint8_t(sensorBefore));
+        windowKRV *w = rig.w;
+        QCOMPARE(w->text6AccDelay->isHidden(), delaySlider);
+        rig.services.duringDialog = [&] {
+            w->ProcessInmessage(26, 1, DataBytes{uint8_t(sensorMeanwhile)});
+        };
+        w->check6Manual->click();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QVERIFY(w->AdvancedSettings);
+        QCOMPARE(!w->slider6AccDelay->isHidden(), delaySlider);
+        QVERIFY(!w->slider6MotorFactor->isHidden());
+    }
+
     // Not connected: the step is set all the same and the request is refused.
     void readValuesWhileOff()
     {

@@ -329,6 +329,59 @@ private slots:
         QCOMPARE(s.KRxZeroPoint, qint64(300));
     }
 
+    // With the list emptied (Delete Last down to nothing, or Restart Setup),
+    // a record before the next angle reply is a first record as in a fresh
+    // setup at the same angle: the same end, zero point and window.
+    void firstRecordAfterTheListEmptied_data()
+    {
+        QTest::addColumn<QList<qint64>>("records"); // the last one is where the bridge stays
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("15000, 500; delete last") << QList<qint64>{15000, 500} << false;
+        QTest::newRow("15000, 500; restart") << QList<qint64>{15000, 500} << true;
+        QTest::newRow("15000, 0; delete last") << QList<qint64>{15000, 0} << false;
+        QTest::newRow("16383, 100; delete last") << QList<qint64>{16383, 100} << false;
+        QTest::newRow("10000, 16383; delete last") << QList<qint64>{10000, 16383} << false;
+        QTest::newRow("12000, 14000, 16000, 300; restart") << QList<qint64>{12000, 14000, 16000, 300} << true;
+        QTest::newRow("1000, 5000; delete last") << QList<qint64>{1000, 5000} << false;
+    }
+    void firstRecordAfterTheListEmptied()
+    {
+        QFETCH(QList<qint64>, records);
+        QFETCH(bool, restart);
+        const qint64 at = records.last();
+        auto recorded = [](const KRxSetup &s) {
+            return QList<qint64>{s.AfrittenInitialisatie[0], s.AfrittenInitialisatie[1], s.KRxZeroPoint,
+                                 s.KRxMinimumAngle, s.KRxMaximumAngle, s.KRxInstelAfrit};
+        };
+
+        KRxSetup fresh;
+        fresh.enterPhase(KRxSetup::KRxFaseOneSide, EN);
+        recordAt(fresh, at);
+
+        KRxSetup s;
+        s.enterPhase(KRxSetup::KRxFaseOneSide, EN);
+        for (qint64 a : records)
+            QVERIFY(!recordAt(s, a).beep);
+        if (restart) {
+            s.enterPhase(KRxSetup::KRxFaseOneSide, EN);
+        } else {
+            while (s.KRxInstelAfrit > 0)
+                s.deleteLast();
+        }
+        QVERIFY(!s.recordPosition(0, EN).beep);
+        QCOMPARE(recorded(s), recorded(fresh));
+
+        // The next end is taken where a fresh setup takes it.
+        const qint64 next = (at + 200) % kTurn;
+        angle(s, next);
+        angle(fresh, next);
+        QVERIFY(fresh.controls.saveTrack);
+        QVERIFY(s.controls.saveTrack);
+        s.recordPosition(0, EN);
+        recordAt(fresh, next);
+        QCOMPARE(recorded(s), recorded(fresh));
+    }
+
     void deleteLastOnlyOnTheFirstSide_data()
     {
         QTest::addColumn<qint64>("phase");

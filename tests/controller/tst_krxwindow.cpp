@@ -369,6 +369,46 @@ private slots:
         QCOMPARE(rig.services.beeps, 0);
     }
 
+    // Replies are handled while the erase dialog is open; whether and what
+    // its action sends is decided after the dialog, from what holds then.
+    void eraseDialogWithRepliesMeanwhile_data()
+    {
+        QTest::addColumn<bool>("watchdogMeanwhile");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("a position reply moves the read on")
+            << false << QStringList{"31 L1: 2", QStringLiteral("98 L1: %1").arg(KRVEraseConfirmation)}
+            << QStringList{};
+        QTest::newRow("the watchdog ends the connection")
+            << true << QStringList{}
+            << QStringList{"No response from KRV", "There is no connection with this KRV"};
+    }
+    void eraseDialogWithRepliesMeanwhile()
+    {
+        QFETCH(bool, watchdogMeanwhile);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, boxes);
+        SetupRig rig;
+        windowKRV *w = rig.w;
+        w->ButtonKRxReadAll_Action(); // track 1 asked for; its reply waits
+        rig.port.clear();
+        rig.services.duringDialog = [&] {
+            if (watchdogMeanwhile)
+                w->timerKRVresponse_Action();
+            else
+                rig.deliver();
+        };
+        w->buttonKRxErase_Action();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QStringList out;
+        for (const RecordingPort::Sent &s : rig.port.sent)
+            out << describe(s);
+        QCOMPARE(out, sent);
+        QCOMPARE(rig.services.boxes, boxes);
+        QCOMPARE(w->KRx.KRxReadingPosition, qint64(watchdogMeanwhile ? 1 : 2));
+    }
+
     void editOnePair()
     {
         SetupRig rig;

@@ -322,6 +322,41 @@ private slots:
         QVERIFY(w.radioUSBprotocol[0]->isChecked());
     }
 
+    // Replies are handled while the caution dialog is open; whether and what
+    // its action sends is decided after the dialog.
+    void factoryResetDialogWithRepliesMeanwhile_data()
+    {
+        QTest::addColumn<bool>("linkEndsMeanwhile");
+        QTest::addColumn<Wire>("wire");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("a read runs to its end")
+            << false << (Wire{{20, 0}} + kReadToSets + Wire{{75, 1, 1}, {75, 1, 2}, {99, 1, kConfirm}})
+            << QStringList{};
+        QTest::newRow("the link ends") << true << Wire{{20, 0}} << QStringList{"There is no connection"};
+    }
+    void factoryResetDialogWithRepliesMeanwhile()
+    {
+        QFETCH(bool, linkEndsMeanwhile);
+        QFETCH(Wire, wire);
+        QFETCH(QStringList, boxes);
+        KrnRig rig(configured(8));
+        windowKRN &w = *rig.window;
+        w.buttonRead->click();
+        rig.services.duringDialog = [&] {
+            if (linkEndsMeanwhile)
+                rig.port.connected = false;
+            else
+                rig.settle();
+        };
+        w.buttonFactoryReset->click();
+        rig.services.duringDialog = nullptr;
+        QCOMPARE(rig.services.dialogs.size(), 1);
+        QCOMPARE(rig.wire(), wire);
+        QCOMPARE(rig.services.boxes, boxes);
+        if (!linkEndsMeanwhile)
+            QCOMPARE(w.textQBRAaddress->text(), QStringLiteral("5"));
+    }
+
     void factoryResetReplyNeedsTheConfirmation_data()
     {
         QTest::addColumn<int>("length");

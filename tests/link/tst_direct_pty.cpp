@@ -78,6 +78,32 @@ private slots:
         QCOMPARE(device.waitForBytes(6), QByteArray::fromHex("c10502010a4d"));
     }
 
+    // The line keeps what the device wrote while the port was closed; the
+    // next connection drops it and takes what comes after its open.
+    void bytesWrittenWhileClosedAreDropped()
+    {
+        RecordingServices services;
+        PtyDevice device;
+        QVERIFY(device.isValid());
+        windowMain window(device.createPort());
+        QList<uint8_t> handed;
+        connect(&window.link(), &DeviceLink::messageReceived, this,
+                [&](const structKRVmessage &m) { handed << m.Command; });
+        connectWindow(window);
+        window.buttonConnect_Action();
+        QCOMPARE(window.ConnectionStatus, windowMain::linkDisconnected);
+
+        const QByteArray late = DirectFrame::build(1, 90, 1, DataBytes{3});
+        QVERIFY(device.write(late));
+        QTRY_COMPARE_WITH_TIMEOUT(device.waitingForProgram(), int(late.size()), 3000);
+        connectWindow(window);
+        QCOMPARE(window.ConnectionStatus, windowMain::linkConnected);
+        QVERIFY(device.write(DirectFrame::build(1, 20, 3, DataBytes{6, 3, 0})));
+        QTRY_VERIFY_WITH_TIMEOUT(handed.contains(20), 3000);
+        QCOMPARE(handed, QList<uint8_t>{20});
+        QCOMPARE(services.boxes, QStringList());
+    }
+
     void deviceGoneEndsTheLink()
     {
         RecordingServices services;

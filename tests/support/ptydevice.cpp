@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ bool PtyDevice::writeUnlocked(const QByteArray &bytes)
         done += n;
     }
     return true;
+}
+
+int PtyDevice::waitingForProgram() const
+{
+    int count = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &count) != 0)
+        return -1;
+    return count;
 }
 
 QByteArray PtyDevice::readAvailable()

@@ -28,6 +28,9 @@ public:
 
     // Sends bytes to the program.
     bool write(const QByteArray &bytes);
+    // Bytes sent to the program that the line still holds for it: all it
+    // keeps while the program's port is closed. -1 when it cannot tell.
+    int waitingForProgram() const;
     // What the program has written and nobody has taken yet (without waiting).
     QByteArray readAvailable();
     // Runs the event loop until `count` bytes from the program have arrived or

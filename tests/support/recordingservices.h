@@ -26,6 +26,8 @@ public:
     bool dialogAnswer = true;
     // Runs inside a message box, as the event loop of a modal box would.
     std::function<void()> duringBox;
+    // Runs inside an action dialog before it is answered, likewise.
+    std::function<void()> duringDialog;
 
     void beep() override { ++beeps; }
     void messageBox(QWidget *, const QString &text) override
@@ -38,6 +40,8 @@ public:
                       const QString &actionCaption, const QString &cancelCaption) override
     {
         dialogs.append({icon, message, explanation, actionCaption, cancelCaption});
+        if (duringDialog)
+            duringDialog();
         return dialogAnswer;
     }
     void reset()
