@@ -274,7 +274,6 @@ public:
     // ---- Window life and texts ----
     void SetLanguage(const QString &language);
     void Show();
-    void Close();
     void Event_Open();
     // Returns true to cancel the close.
     bool Event_CancelClose(bool appQuitting);
@@ -316,8 +315,6 @@ public:
 
     // ---- Settings and track-position setup ----
     void DisplaySliderValues();
-    void CalcAccDelay();
-    void CalcTracks();
     void KRxGoToPosition(qint64 angle, qint64 direction);
     void KRxSavePosition(qint64 track);
     void KRxReadPosition(qint64 track);

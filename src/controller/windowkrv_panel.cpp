@@ -96,11 +96,6 @@ void windowKRV::Show()
     activateWindow();
 }
 
-void windowKRV::Close()
-{
-    close();
-}
-
 // ---- Life cycle ----
 
 void windowKRV::Event_Open()
