@@ -174,11 +174,12 @@ void windowKRN::apply(const KrnReplyEffect &e)
         }
     }
     if (e.bus) {
-        // The echo is stored and shown, compared with the copies, then copied.
-        storeBusAddress(*this, *e.bus);
-        showBusAddress();
-        checkQBRAEnfX->setChecked(QBRAenforce == 1);
-        if (Writing)
+        // The echo is stored with its copies below, after the check box, whose
+        // action would otherwise replace the enforce flag the unit sent.
+        textQBRAaddress->setText(QString::number(e.bus->address));
+        textQBRAxaddress->setText(QString::number(e.bus->extended));
+        checkQBRAEnfX->setChecked(e.bus->enforce == 1);
+        if (e.addressChanged)
             CheckAddressChange();
     }
     applyKrnReply(*this, e);
@@ -223,8 +224,6 @@ void windowKRN::apply(const KrnReplyEffect &e)
 
 void windowKRN::CheckAddressChange()
 {
-    if (bus() == lastAccepted())
-        return;
     if (const auto text = krnAddressChangedText(appSettings().Language))
         AppServices::instance().messageBox(this, *text);
 }
@@ -379,12 +378,6 @@ bool windowKRN::eventFilter(QObject *watched, QEvent *event)
             textQBRAxaddress_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void windowKRN::showBusAddress()
-{
-    showQBRAaddress();
-    showQBRAextended();
 }
 
 void windowKRN::showQBRAaddress()

@@ -65,6 +65,8 @@ public:
     // Sends only while the main window's link is connected; else the
     // no-connection box in the window's language.
     void SendKRNMessage(KRNmessage message);
+    // The address-change notice, for a write whose bus-address echo differs
+    // from the last accepted one (the reply's effect says so).
     void CheckAddressChange();
 
     void buttonRead_Action();
@@ -94,7 +96,6 @@ protected:
 
 private:
     void apply(const KrnReplyEffect &effect);
-    void showBusAddress();
     // Each field alone, so committing one keeps text typed into the other.
     void showQBRAaddress();
     void showQBRAextended();
