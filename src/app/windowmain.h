@@ -133,8 +133,8 @@ public:
     void StandardMode();
     void checkQBRA_Action();
     void checkValtor_Action();
+    // Also when the field is clicked.
     void textQBRA_LostFocus();
-    bool textQBRA_MouseDown(int x, int y);
     void updownQBRA_Up();
     void updownQBRA_Down();
     void updownKRVaddress_Up();
@@ -154,7 +154,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool logging() const override;

@@ -289,10 +289,9 @@ public:
     void buttonStop_Action();
     void buttonEStop_Action();
     void LR_Button_Action();
+    // Also on Return or Enter, as textTrackRelay_LostFocus.
     void txtTarget_LostFocus();
     void txtTarget_TextChange();
-    // Returns true when the key is consumed.
-    bool txtTarget_KeyDown(const QString &key);
     void udTarget_Down();
     void udTarget_Up();
     void buttonTestSensors_Action();
@@ -302,7 +301,6 @@ public:
     void updownTrackRelay_Down();
     void textTrackRelay_TextChange();
     void textTrackRelay_LostFocus();
-    bool textTrackRelay_KeyDown(const QString &key);
     void buttonSetKRVaddress_Action();
     void updownKRVaddress_Up();
     void updownKRVaddress_Down();
@@ -376,7 +374,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildLayout();

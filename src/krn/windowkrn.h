@@ -29,6 +29,7 @@ class windowKRN : public QWidget, public KrnProperties
 public:
     // `port` is the link the window talks through; without one nothing is sent.
     explicit windowKRN(DevicePort *port = nullptr, QWidget *parent = nullptr);
+    ~windowKRN() override;
 
     QString Language;
 
@@ -73,10 +74,9 @@ public:
     void buttonWrite_Action();
     void buttonProbeDCC_Action();
     void buttonFactoryReset_Action();
+    // Both also when their field is clicked.
     void textQBRAaddress_LostFocus();
-    bool textQBRAaddress_MouseDown();
     void textQBRAxaddress_LostFocus();
-    bool textQBRAxaddress_MouseDown();
     void updownQBRAaddress_Down();
     void updownQBRAaddress_Up();
     void updownQBRAxaddress_Down();
@@ -92,7 +92,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(const KrnReplyEffect &effect);
