@@ -249,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             setKind(main, arg % 3);
             break;
         case 3: // the bus reply timer
-            main.timerValtorResponse_Action();
+            main.link().timerValtorResponse_Action();
             break;
         case 4: // a controller window: open, connect or turn off
             touched |= 1u << addressOf(arg);

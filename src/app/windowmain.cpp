@@ -3,6 +3,7 @@
 #include "ui/windowflags.h"
 #include "ui/appservices.h"
 #include "ui/canvas.h"
+#include "ui/committingfield.h"
 #include "ui/controltable.h"
 #include "app/mainmenubar.h"
 #include "app/orvanel.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -96,6 +96,7 @@ windowMain::~windowMain()
 {
     if (theMain == this)
         theMain = nullptr;
+    CommittingField::release(this);
     // The device windows talk to the link, which goes with this window.
     delete KRNwindow.data();
     for (auto &window : KRVwindow)
@@ -124,7 +125,8 @@ void windowMain::buildControls()
     connect(updownKRVaddress, &UpDown::up, this, &windowMain::updownKRVaddress_Up);
     connect(checkQBRA, &QCheckBox::toggled, this, &windowMain::checkQBRA_Action);
     connect(checkValtor, &QCheckBox::toggled, this, &windowMain::checkValtor_Action);
-    textQBRA->installEventFilter(this);
+    connect(CommittingField::watch(textQBRA, CommittingField::FocusOut | CommittingField::Click),
+            &CommittingField::commit, this, &windowMain::textQBRA_LostFocus);
     connect(updownQBRA, &UpDown::down, this, &windowMain::updownQBRA_Down);
     connect(updownQBRA, &UpDown::up, this, &windowMain::updownQBRA_Up);
     connect(timerDevListUpdate, &QTimer::timeout, this, &windowMain::timerDevListUpdate_Action);
@@ -180,21 +182,6 @@ void windowMain::closeEvent(QCloseEvent *event)
 {
     Event_Close();
     QMainWindow::closeEvent(event);
-}
-
-bool windowMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == textQBRA) {
-        if (event->type() == QEvent::FocusOut)
-            textQBRA_LostFocus();
-        else if (event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint at = mouse->position().toPoint();
-            // The click still goes on to the field.
-            textQBRA_MouseDown(at.x(), at.y());
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 bool windowMain::canvasLang_MouseDown(int, int)

@@ -25,9 +25,10 @@ class windowKRV;
 
 // The main window: serial device list, connect button, link options and
 // addresses, the buttons that open device windows, the language flag and the
-// logo with the clear-to-send warning. The link itself is a DeviceLink; the
-// window's link handlers and transport state forward to it. One instance for
-// the program's run.
+// logo with the clear-to-send warning. The link itself is a DeviceLink: the
+// port's byte loop, the receivers and the bus poll run there, and the
+// window's transport state refers to the link's. One instance for the
+// program's run.
 class windowMain : public QMainWindow, private DeviceLink::Settings
 {
     Q_OBJECT
@@ -101,11 +102,6 @@ public:
     // ---- Direct link, dispatch, link state ----
     // The one way a device message is sent (address 0 the KRN, 1..7 controllers).
     void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
-    void serialComm_DataReceived();
-    // Feeds one received byte to the direct receiver.
-    void ReceiveDirectByte(uint8_t byte);
-    // Logs inKRVmessage and hands it to the window of its address.
-    void ProcessKRVmessage();
     // Hands a received message to the open window of its address.
     void DispatchMessage(const structKRVmessage &message);
     void buttonConnect_Action();
@@ -127,15 +123,6 @@ public:
     void SetLanguage(const QString &language);
 
     // ---- Bus links (windowmain_bus.cpp) ----
-    void SendQBRAMessage();
-    void SendValtorMessage();
-    void TransmitMessage();
-    void ProcessQBRAMessage();
-    void ProcessValtorMessage();
-    void timerValtorResponse_Action();
-    void ReceiveQBRAByte(uint8_t byte);
-    void ReceiveValtorByte(uint8_t byte);
-    void QueueMessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
     // The board address of the frames, from QBRAaddress and QBRAeXtended.
     BoardAddress boardAddress() const override;
     // The link the check boxes choose now.
@@ -146,8 +133,8 @@ public:
     void StandardMode();
     void checkQBRA_Action();
     void checkValtor_Action();
+    // Also when the field is clicked.
     void textQBRA_LostFocus();
-    bool textQBRA_MouseDown(int x, int y);
     void updownQBRA_Up();
     void updownQBRA_Down();
     void updownKRVaddress_Up();
@@ -167,7 +154,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool logging() const override;

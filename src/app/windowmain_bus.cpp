@@ -1,5 +1,5 @@
-// The main window's bus handlers: thin forwards to the link's bus poll, and
-// what the link reads of the window (link kind, board address, logging).
+// What the link reads of the main window (link kind, board address, logging),
+// and the window's answer when the link gives up on a silent board.
 #include "app/windowmain.h"
 
 #include "app/orvanel.h"
@@ -24,51 +24,6 @@ LinkKind windowMain::linkKind() const
 bool windowMain::logging() const
 {
     return App().LogMessages;
-}
-
-void windowMain::SendQBRAMessage()
-{
-    bus.sendFrame(BusMode::QBRA, boardAddress());
-}
-
-void windowMain::SendValtorMessage()
-{
-    bus.sendFrame(BusMode::Valtor, boardAddress());
-}
-
-void windowMain::TransmitMessage()
-{
-    bus.transmit();
-}
-
-void windowMain::ProcessQBRAMessage()
-{
-    link_->processBusReply(BusMode::QBRA);
-}
-
-void windowMain::ProcessValtorMessage()
-{
-    link_->processBusReply(BusMode::Valtor);
-}
-
-void windowMain::timerValtorResponse_Action()
-{
-    link_->replyTimeout();
-}
-
-void windowMain::ReceiveQBRAByte(uint8_t byte)
-{
-    link_->receiveBusByte(byte, BusMode::QBRA);
-}
-
-void windowMain::ReceiveValtorByte(uint8_t byte)
-{
-    link_->receiveBusByte(byte, BusMode::Valtor);
-}
-
-void windowMain::QueueMessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
-{
-    bus.enqueue(address, command, length, data);
 }
 
 void windowMain::busNoResponse(BusMode name)

@@ -1,5 +1,6 @@
-// The main window's link: sending device messages, the byte loop, the direct
-// receiver, dispatch by address, connect and disconnect, and the device list.
+// The main window's link: sending device messages, dispatch by address,
+// connect and disconnect, and the device list. The byte loop and the
+// receivers are the DeviceLink's own.
 #include "app/windowmain.h"
 
 #include "ui/appservices.h"
@@ -11,7 +12,6 @@
 #include "app/windowlog.h"
 #include "controller/windowkrv.h"
 #include "krn/windowkrn.h"
-#include "link/direct.h"
 #include "link/messagelog.h"
 
 #include <QCheckBox>
@@ -60,21 +60,6 @@ void windowMain::UpdateClearToSend()
 void windowMain::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
 {
     link_->SendKRVmessage(address, command, length, data);
-}
-
-void windowMain::serialComm_DataReceived()
-{
-    link_->dataReceived();
-}
-
-void windowMain::ReceiveDirectByte(uint8_t byte)
-{
-    link_->receiveDirectByte(byte);
-}
-
-void windowMain::ProcessKRVmessage()
-{
-    link_->processMessage();
 }
 
 void windowMain::DispatchMessage(const structKRVmessage &message)

@@ -88,12 +88,6 @@ void windowMain::textQBRA_LostFocus()
     SetBoardAddress(field.text, field.board);
 }
 
-bool windowMain::textQBRA_MouseDown(int, int)
-{
-    textQBRA_LostFocus();
-    return false;
-}
-
 void windowMain::updownQBRA_Up()
 {
     const busaddress::Field field = busaddress::stepUp(textQBRA->text(), checkValtor->isChecked());

@@ -3,11 +3,11 @@
 #include "link/replywatchdog.h"
 #include "ui/windowflags.h"
 #include "ui/canvas.h"
+#include "ui/committingfield.h"
 #include "ui/updown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -38,7 +38,10 @@ windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     startControls_ = WidgetStates::capture(this);
 }
 
-windowKRV::~windowKRV() = default;
+windowKRV::~windowKRV()
+{
+    CommittingField::release(this);
+}
 
 void windowKRV::Reset()
 {
@@ -69,7 +72,9 @@ void windowKRV::BindHandlers()
     // The drawing fills the whole canvas, so nothing under it needs painting.
     canvasDS->setAttribute(Qt::WA_TranslucentBackground, false);
     canvasDS->setAttribute(Qt::WA_OpaquePaintEvent);
-    txtTarget->installEventFilter(this);
+    const auto commitOn = CommittingField::FocusOut | CommittingField::ReturnKey;
+    connect(CommittingField::watch(txtTarget, commitOn), &CommittingField::commit, this,
+            &windowKRV::txtTarget_LostFocus);
     connect(txtTarget, &QLineEdit::textEdited, this, [this] { txtTarget_TextChange(); });
     onUpDown(udTarget, &windowKRV::udTarget_Up, &windowKRV::udTarget_Down);
     onClick(LR_Button, &windowKRV::LR_Button_Action);
@@ -85,7 +90,8 @@ void windowKRV::BindHandlers()
     onClick(buttonTrackRelay, &windowKRV::buttonTrackRelay_Action);
     onUpDown(updownTrackRelay, &windowKRV::updownTrackRelay_Up, &windowKRV::updownTrackRelay_Down);
     connect(textTrackRelay, &QLineEdit::textEdited, this, [this] { textTrackRelay_TextChange(); });
-    textTrackRelay->installEventFilter(this);
+    connect(CommittingField::watch(textTrackRelay, commitOn), &CommittingField::commit, this,
+            &windowKRV::textTrackRelay_LostFocus);
 
     // pageMotorBasic
     onSlider(sliderAccDelay, &windowKRV::sliderAccDelay_ValueChanged);
@@ -145,20 +151,6 @@ void windowKRV::BindHandlers()
 
     onClick(buttonSetKRVaddress, &windowKRV::buttonSetKRVaddress_Action);
     onUpDown(updownKRVaddress, &windowKRV::updownKRVaddress_Up, &windowKRV::updownKRVaddress_Down);
-}
-
-bool windowKRV::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTarget || watched == textTrackRelay) {
-        const bool target = watched == txtTarget;
-        if (event->type() == QEvent::FocusOut) {
-            target ? txtTarget_LostFocus() : textTrackRelay_LostFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            const QString key = static_cast<QKeyEvent *>(event)->text();
-            return target ? txtTarget_KeyDown(key) : textTrackRelay_KeyDown(key);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void windowKRV::closeEvent(QCloseEvent *event)

@@ -274,7 +274,6 @@ public:
     // ---- Window life and texts ----
     void SetLanguage(const QString &language);
     void Show();
-    void Close();
     void Event_Open();
     // Returns true to cancel the close.
     bool Event_CancelClose(bool appQuitting);
@@ -290,10 +289,9 @@ public:
     void buttonStop_Action();
     void buttonEStop_Action();
     void LR_Button_Action();
+    // Also on Return or Enter, as textTrackRelay_LostFocus.
     void txtTarget_LostFocus();
     void txtTarget_TextChange();
-    // Returns true when the key is consumed.
-    bool txtTarget_KeyDown(const QString &key);
     void udTarget_Down();
     void udTarget_Up();
     void buttonTestSensors_Action();
@@ -303,7 +301,6 @@ public:
     void updownTrackRelay_Down();
     void textTrackRelay_TextChange();
     void textTrackRelay_LostFocus();
-    bool textTrackRelay_KeyDown(const QString &key);
     void buttonSetKRVaddress_Action();
     void updownKRVaddress_Up();
     void updownKRVaddress_Down();
@@ -316,8 +313,6 @@ public:
 
     // ---- Settings and track-position setup ----
     void DisplaySliderValues();
-    void CalcAccDelay();
-    void CalcTracks();
     void KRxGoToPosition(qint64 angle, qint64 direction);
     void KRxSavePosition(qint64 track);
     void KRxReadPosition(qint64 track);
@@ -379,7 +374,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildLayout();

@@ -55,11 +55,6 @@ void setCaption(QWidget *control, const QString &text)
 }
 
 // Return (code 13), or Enter where the platform gives it its own code 3.
-bool isReturnOrEnter(const QString &key)
-{
-    return key == QString(QChar(13)) || key == QString(QChar(3));
-}
-
 const QString kSensorTest = QStringLiteral("Sensor Test");
 const QString kSensorReset = QStringLiteral("Sensor Reset");
 
@@ -94,11 +89,6 @@ void windowKRV::Show()
     show();
     raise();
     activateWindow();
-}
-
-void windowKRV::Close()
-{
-    close();
 }
 
 // ---- Life cycle ----
@@ -283,13 +273,6 @@ void windowKRV::txtTarget_LostFocus()
     canvasDS->invalidate();
 }
 
-bool windowKRV::txtTarget_KeyDown(const QString &key)
-{
-    if (isReturnOrEnter(key))
-        txtTarget_LostFocus();
-    return false;
-}
-
 void windowKRV::udTarget_Up()
 {
     // At or past the top wraps to 1, so no target ever leaves 1..MaxSensor upwards.
@@ -386,13 +369,6 @@ void windowKRV::textTrackRelay_LostFocus()
 {
     TrackRelay = NumberField::whole(textTrackRelay->text(), 0, 48);
     textTrackRelay->setText(NumberField::twoDigits(TrackRelay));
-}
-
-bool windowKRV::textTrackRelay_KeyDown(const QString &key)
-{
-    if (isReturnOrEnter(key))
-        textTrackRelay_LostFocus();
-    return false;
 }
 
 void windowKRV::updownTrackRelay_Up()

@@ -54,13 +54,6 @@ void windowKRV::DisplaySliderValues()
             fitFieldText(field, row.text(Settings.*row.field));
 }
 
-void windowKRV::CalcAccDelay()
-{
-    KRVSettings values = Settings;
-    values.AccDelay6 = KRVCalcAccDelay(!text6AccDelay->isHidden(), Settings.SlowdownPositions, T504, Settings.MaxSpeed);
-    StoreSettings(values);
-}
-
 KRVExchangeState windowKRV::SettingsExchangeState() const
 {
     return {ExchangeParam, Version[0], Version[1], Version[2], textSensorType->text() == QLatin1String("KRx"),

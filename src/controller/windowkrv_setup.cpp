@@ -148,11 +148,6 @@ bool windowKRV::buttonKRxRotate_MouseUp(buttonKRxRotateClass *member, int, int)
 
 // ---- Recording ----
 
-void windowKRV::CalcTracks()
-{
-    KRx.AfrittenTabel = ::CalcTracks(KRx.AfrittenInitialisatie);
-}
-
 void windowKRV::buttonKRxSaveTrack_Action()
 {
     ApplyKRxStep(KRx.recordPosition(Motor_Status, appLanguage()));

@@ -5,11 +5,11 @@
 
 #include "krn/captionfit.h"
 
+#include "ui/committingfield.h"
 #include "ui/controltable.h"
 #include "ui/updown.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,8 +107,11 @@ containerControlMethod::containerControlMethod(QWidget *parent)
             if (!showing_)
                 set_.setTrack(k, checked);
         });
-    for (QLineEdit *field : {textDCCaddress, textQBpin})
-        field->installEventFilter(this);
+    const auto commitOn = CommittingField::FocusOut | CommittingField::Click;
+    connect(CommittingField::watch(textDCCaddress, commitOn), &CommittingField::commit, this,
+            &containerControlMethod::textDCCaddress_LostFocus);
+    connect(CommittingField::watch(textQBpin, commitOn), &CommittingField::commit, this,
+            &containerControlMethod::textQBpin_LostFocus);
     fitCaptions(this);
 }
 
@@ -185,12 +188,6 @@ void containerControlMethod::textDCCaddress_LostFocus()
     showDCCaddress();
 }
 
-bool containerControlMethod::textDCCaddress_MouseDown()
-{
-    textDCCaddress_LostFocus();
-    return false;
-}
-
 void containerControlMethod::updownKRV_Up()
 {
     set_.KRVup();
@@ -217,12 +214,6 @@ void containerControlMethod::textQBpin_LostFocus()
 {
     set_.commitQBpin(textQBpin->text());
     showQBpin();
-}
-
-bool containerControlMethod::textQBpin_MouseDown()
-{
-    textQBpin_LostFocus();
-    return false;
 }
 
 void containerControlMethod::updownDCCaddress_Down()
@@ -259,20 +250,6 @@ void containerControlMethod::buttonNone_Action()
 {
     set_.noTracks();
     showTracks();
-}
-
-bool containerControlMethod::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool lostFocus = event->type() == QEvent::FocusOut;
-    // A click commits first and still goes on to the field.
-    const bool click = event->type() == QEvent::MouseButtonPress;
-    if (lostFocus || click) {
-        if (watched == textDCCaddress)
-            textDCCaddress_LostFocus();
-        else if (watched == textQBpin)
-            textQBpin_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void containerControlMethod::showKRV()

@@ -62,22 +62,18 @@ public:
 
     void updownSpoorRelais_Down();
     void updownSpoorRelais_Up();
+    // Also when the field is clicked, as textQBpin_LostFocus.
     void textDCCaddress_LostFocus();
-    bool textDCCaddress_MouseDown();
     void updownKRV_Up();
     void updownKRV_Down();
     void radioCM_Action(int index);
     void textQBpin_LostFocus();
-    bool textQBpin_MouseDown();
     void updownDCCaddress_Down();
     void updownDCCaddress_Up();
     void updownQBpin_Up();
     void updownQBpin_Down();
     void buttonAll_Action();
     void buttonNone_Action();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showKRV();

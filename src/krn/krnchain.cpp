@@ -212,23 +212,15 @@ KrnReplyEffect krnReply(const KrnProperties &p, const KrnChainView &view, uint8_
     }
 }
 
-void storeBusAddress(KrnProperties &p, const KrnBusAddress &bus)
-{
-    p.QBRAaddress = bus.address;
-    p.QBRAextended = bus.extended;
-    p.QBRAenforce = bus.enforce;
-}
-
 void applyKrnReply(KrnProperties &p, const KrnReplyEffect &e)
 {
     if (e.version)
         for (int i = 0; i < 3; ++i)
             p.Version[i] = e.version->number[i];
     if (e.bus) {
-        storeBusAddress(p, *e.bus);
-        p.QBRAwaddress = e.bus->address;
-        p.QBRAwextended = e.bus->extended;
-        p.QBRAwenforce = e.bus->enforce;
+        p.QBRAaddress = p.QBRAwaddress = e.bus->address;
+        p.QBRAextended = p.QBRAwextended = e.bus->extended;
+        p.QBRAenforce = p.QBRAwenforce = e.bus->enforce;
     }
     if (e.factoryReset)
         p.Writing = false;

@@ -147,8 +147,6 @@ struct KrnReplyEffect
 KrnReplyEffect krnReply(const KrnProperties &properties, const KrnChainView &view, uint8_t command,
                         uint8_t length, const DataBytes &data);
 
-// Stores a bus-address echo in QBRAaddress, QBRAextended and QBRAenforce.
-void storeBusAddress(KrnProperties &properties, const KrnBusAddress &bus);
 // Stores an effect in the window's properties, the copies of an accepted
 // bus-address reply among them.
 void applyKrnReply(KrnProperties &properties, const KrnReplyEffect &effect);

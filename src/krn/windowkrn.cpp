@@ -11,6 +11,7 @@
 #include "ui/appservices.h"
 #include "ui/appsettings.h"
 #include "ui/canvas.h"
+#include "ui/committingfield.h"
 #include "ui/controltable.h"
 #include "ui/pictures.h"
 #include "ui/texts.h"
@@ -120,8 +121,16 @@ windowKRN::windowKRN(DevicePort *port, QWidget *parent)
     connect(checkQBRAEnfX, &QCheckBox::toggled, this, &windowKRN::checkQBRAEnfX_Action);
     for (int i = 0; i < 2; ++i)
         connect(checkRCN213[i], &QCheckBox::toggled, this, [this, i] { checkRCN213_Action(i); });
-    for (QLineEdit *field : {textQBRAaddress, textQBRAxaddress})
-        field->installEventFilter(this);
+    const auto commitOn = CommittingField::FocusOut | CommittingField::Click;
+    connect(CommittingField::watch(textQBRAaddress, commitOn), &CommittingField::commit, this,
+            &windowKRN::textQBRAaddress_LostFocus);
+    connect(CommittingField::watch(textQBRAxaddress, commitOn), &CommittingField::commit, this,
+            &windowKRN::textQBRAxaddress_LostFocus);
+}
+
+windowKRN::~windowKRN()
+{
+    CommittingField::release(this);
 }
 
 void windowKRN::SetLanguage(const QString &language)
@@ -174,11 +183,12 @@ void windowKRN::apply(const KrnReplyEffect &e)
         }
     }
     if (e.bus) {
-        // The echo is stored and shown, compared with the copies, then copied.
-        storeBusAddress(*this, *e.bus);
-        showBusAddress();
-        checkQBRAEnfX->setChecked(QBRAenforce == 1);
-        if (Writing)
+        // The echo is stored with its copies below, after the check box, whose
+        // action would otherwise replace the enforce flag the unit sent.
+        textQBRAaddress->setText(QString::number(e.bus->address));
+        textQBRAxaddress->setText(QString::number(e.bus->extended));
+        checkQBRAEnfX->setChecked(e.bus->enforce == 1);
+        if (e.addressChanged)
             CheckAddressChange();
     }
     applyKrnReply(*this, e);
@@ -223,8 +233,6 @@ void windowKRN::apply(const KrnReplyEffect &e)
 
 void windowKRN::CheckAddressChange()
 {
-    if (bus() == lastAccepted())
-        return;
     if (const auto text = krnAddressChangedText(appSettings().Language))
         AppServices::instance().messageBox(this, *text);
 }
@@ -295,22 +303,10 @@ void windowKRN::textQBRAaddress_LostFocus()
     showQBRAaddress();
 }
 
-bool windowKRN::textQBRAaddress_MouseDown()
-{
-    textQBRAaddress_LostFocus();
-    return false;
-}
-
 void windowKRN::textQBRAxaddress_LostFocus()
 {
     QBRAextended = uint8_t(fieldValue(textQBRAxaddress->text(), 1, kMaxExtendedAddress));
     showQBRAextended();
-}
-
-bool windowKRN::textQBRAxaddress_MouseDown()
-{
-    textQBRAxaddress_LostFocus();
-    return false;
 }
 
 void windowKRN::updownQBRAaddress_Down()
@@ -367,24 +363,6 @@ void windowKRN::closeEvent(QCloseEvent *event)
 {
     Event_Close();
     event->accept();
-}
-
-bool windowKRN::eventFilter(QObject *watched, QEvent *event)
-{
-    // A click commits first and still goes on to the field.
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
-        if (watched == textQBRAaddress)
-            textQBRAaddress_LostFocus();
-        else if (watched == textQBRAxaddress)
-            textQBRAxaddress_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void windowKRN::showBusAddress()
-{
-    showQBRAaddress();
-    showQBRAextended();
 }
 
 void windowKRN::showQBRAaddress()

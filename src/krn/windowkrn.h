@@ -29,6 +29,7 @@ class windowKRN : public QWidget, public KrnProperties
 public:
     // `port` is the link the window talks through; without one nothing is sent.
     explicit windowKRN(DevicePort *port = nullptr, QWidget *parent = nullptr);
+    ~windowKRN() override;
 
     QString Language;
 
@@ -65,16 +66,17 @@ public:
     // Sends only while the main window's link is connected; else the
     // no-connection box in the window's language.
     void SendKRNMessage(KRNmessage message);
+    // The address-change notice, for a write whose bus-address echo differs
+    // from the last accepted one (the reply's effect says so).
     void CheckAddressChange();
 
     void buttonRead_Action();
     void buttonWrite_Action();
     void buttonProbeDCC_Action();
     void buttonFactoryReset_Action();
+    // Both also when their field is clicked.
     void textQBRAaddress_LostFocus();
-    bool textQBRAaddress_MouseDown();
     void textQBRAxaddress_LostFocus();
-    bool textQBRAxaddress_MouseDown();
     void updownQBRAaddress_Down();
     void updownQBRAaddress_Up();
     void updownQBRAxaddress_Down();
@@ -90,11 +92,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(const KrnReplyEffect &effect);
-    void showBusAddress();
     // Each field alone, so committing one keeps text typed into the other.
     void showQBRAaddress();
     void showQBRAextended();

@@ -20,10 +20,10 @@ void BusLink::sendFrame(BusMode mode, BoardAddress board)
         valtor::writeFrame(outMessageBuffer_, payload, valtorToggle_, board);
     else
         qbra::writeFrame(outMessageBuffer_, payload, valtorToggle_, board);
-    transmit();
+    TransmitMessage();
 }
 
-void BusLink::transmit()
+void BusLink::TransmitMessage()
 {
     if (givenUp_)
         return;
@@ -65,7 +65,7 @@ void BusLink::replyTimeout(BusMode name)
     if (outMessageBuffer_.Count < kTransmissions) {
         host_.busRetransmitting(name, outMessageBuffer_.Count);
         inMessageBuffer_.Count = 0; // a partly received reply is dropped
-        transmit();
+        TransmitMessage();
         return;
     }
     givenUp_ = true;

@@ -61,7 +61,7 @@ public:
     // Builds the next frame for `mode` and `board` and transmits it.
     void sendFrame(BusMode mode, BoardAddress board);
     // (Re)sends the outstanding frame as it stands.
-    void transmit();
+    void TransmitMessage();
     // One received byte, for the receiver of `mode`. A valid reply runs the
     // completion: timer off, link established, dispatch, next frame to `board`.
     void receiveByte(uint8_t b, BusMode mode, BoardAddress board);

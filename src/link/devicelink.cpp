@@ -16,8 +16,8 @@ DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port, Settings &settings, QOb
     replyTimer_.setTimerType(Qt::PreciseTimer);
     replyTimer_.setSingleShot(true);
     replyTimer_.setInterval(BusLink::kReplyTimeoutMs);
-    connect(&replyTimer_, &QTimer::timeout, this, &DeviceLink::replyTimeout);
-    connect(port_.get(), &SerialPort::dataReceived, this, &DeviceLink::dataReceived);
+    connect(&replyTimer_, &QTimer::timeout, this, &DeviceLink::timerValtorResponse_Action);
+    connect(port_.get(), &SerialPort::dataReceived, this, &DeviceLink::serialComm_DataReceived);
     connect(port_.get(), &SerialPort::deviceLost, this, &DeviceLink::deviceLost);
 }
 
@@ -64,7 +64,7 @@ bool DeviceLink::open(const QString &device)
     setState(linkConnecting);
     const BusMode mode = busMode();
     logEvent(QStringLiteral("(COM) Connecting to ") + busLinkName(mode));
-    bus.sendFrame(mode, settings_.boardAddress());
+    mode == BusMode::Valtor ? SendValtorMessage() : SendQBRAMessage();
     return true;
 }
 
@@ -98,7 +98,7 @@ void DeviceLink::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length
         port_->write(QByteArray(1, byte));
 }
 
-void DeviceLink::dataReceived()
+void DeviceLink::serialComm_DataReceived()
 {
     // A message box raised while a message is handled runs the event loop; the
     // loop below picks up whatever arrives meanwhile, so never start a second one.
@@ -114,13 +114,13 @@ void DeviceLink::dataReceived()
         const auto byte = static_cast<uint8_t>(one.at(0));
         switch (settings_.linkKind()) {
         case LinkKind::Valtor:
-            receiveBusByte(byte, BusMode::Valtor);
+            ReceiveValtorByte(byte);
             break;
         case LinkKind::QBRA:
-            receiveBusByte(byte, BusMode::QBRA);
+            ReceiveQBRAByte(byte);
             break;
         case LinkKind::Direct:
-            receiveDirectByte(byte);
+            ReceiveDirectByte(byte);
             break;
         }
         if (!self)
@@ -129,32 +129,50 @@ void DeviceLink::dataReceived()
     inDataReceived_ = false;
 }
 
-void DeviceLink::receiveDirectByte(uint8_t byte)
+void DeviceLink::ReceiveDirectByte(uint8_t byte)
 {
     if (DirectReceive::feed(byte, inKRVstate, inKRVchecksum, inKRVmessage))
-        processMessage();
+        ProcessKRVmessage();
 }
 
-void DeviceLink::receiveBusByte(uint8_t byte, BusMode mode)
+void DeviceLink::ReceiveQBRAByte(uint8_t byte)
 {
-    bus.receiveByte(byte, mode, settings_.boardAddress());
+    bus.receiveByte(byte, BusMode::QBRA, settings_.boardAddress());
 }
 
-void DeviceLink::replyTimeout()
+void DeviceLink::ReceiveValtorByte(uint8_t byte)
+{
+    bus.receiveByte(byte, BusMode::Valtor, settings_.boardAddress());
+}
+
+void DeviceLink::SendQBRAMessage()
+{
+    bus.sendFrame(BusMode::QBRA, settings_.boardAddress());
+}
+
+void DeviceLink::SendValtorMessage()
+{
+    bus.sendFrame(BusMode::Valtor, settings_.boardAddress());
+}
+
+void DeviceLink::timerValtorResponse_Action()
 {
     bus.replyTimeout(busMode());
 }
 
-void DeviceLink::processBusReply(BusMode mode)
+void DeviceLink::ProcessQBRAMessage()
 {
-    const bool found = mode == BusMode::Valtor
-                           ? valtor::extractMessage(bus.inMessageBuffer(), settings_.boardAddress(), inKRVmessage)
-                           : qbra::extractMessage(bus.inMessageBuffer(), inKRVmessage);
-    if (found)
-        processMessage();
+    if (qbra::extractMessage(bus.inMessageBuffer(), inKRVmessage))
+        ProcessKRVmessage();
 }
 
-void DeviceLink::processMessage()
+void DeviceLink::ProcessValtorMessage()
+{
+    if (valtor::extractMessage(bus.inMessageBuffer(), settings_.boardAddress(), inKRVmessage))
+        ProcessKRVmessage();
+}
+
+void DeviceLink::ProcessKRVmessage()
 {
     if (settings_.logging())
         emit logLine(MessageLog::messageLine(MessageLog::Direction::Received, inKRVmessage.Address,

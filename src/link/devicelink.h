@@ -66,17 +66,23 @@ public:
     // box open inside a window's reply handler holds every reply behind it.
     bool replyWaiting(uint8_t) const override { return handingOver_ > 0; }
 
-    // The byte loop: every byte available goes to the receiver of the link
-    // kind chosen at that byte.
-    void dataReceived();
-    void receiveDirectByte(uint8_t byte);
-    void receiveBusByte(uint8_t byte, BusMode mode);
+    // The byte loop, run by the port's data-received event: every byte
+    // available goes to the receiver of the link kind chosen at that byte.
+    void serialComm_DataReceived();
+    void ReceiveDirectByte(uint8_t byte);
+    void ReceiveQBRAByte(uint8_t byte);
+    void ReceiveValtorByte(uint8_t byte);
+    // Build the next frame of their bus and transmit it: the first frame of a
+    // connect; after it, each valid reply brings the next through the bus poll.
+    void SendQBRAMessage();
+    void SendValtorMessage();
     // The bus reply timer fired.
-    void replyTimeout();
-    // Takes the device message out of the bus reply in hand and hands it on.
-    void processBusReply(BusMode mode);
+    void timerValtorResponse_Action();
+    // Take the device message, if any, out of the bus reply in hand and hand it on.
+    void ProcessQBRAMessage();
+    void ProcessValtorMessage();
     // Logs inKRVmessage and hands it on.
-    void processMessage();
+    void ProcessKRVmessage();
 
     // ---- State, by the names the main window gives it ----
     int64_t ConnectionStatus = linkDisconnected;
@@ -114,7 +120,10 @@ private:
     void busStopReplyTimer() override { replyTimer_.stop(); }
     int busLinkStatus() const override { return static_cast<int>(ConnectionStatus); }
     void busFirstReply(BusMode mode) override;
-    void busProcessReply(BusMode mode) override { processBusReply(mode); }
+    void busProcessReply(BusMode mode) override
+    {
+        mode == BusMode::Valtor ? ProcessValtorMessage() : ProcessQBRAMessage();
+    }
     void busRetransmitting(BusMode name, int count) override;
     void busNoResponse(BusMode name) override { emit noResponse(name); }
 

@@ -159,6 +159,10 @@ void applySettings(const Row &row, QWidget *widget)
         auto *field = static_cast<QLineEdit *>(widget);
         field->setText(text);
         field->setReadOnly(row.flags & ReadOnly);
+        // Tabbing, and the focus leaving a control that gets disabled, pass a
+        // read-only field by; a click still puts the cursor in it to copy.
+        if (row.flags & ReadOnly)
+            field->setFocusPolicy(Qt::ClickFocus);
         field->setAlignment(alignment(row.flags));
         field->setFrame(true);
         setWhiteFieldColours(field);

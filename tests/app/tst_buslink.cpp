@@ -237,7 +237,7 @@ private slots:
         const QByteArray frame = port->takeWritten();
         const QString name = mode == BusMode::Valtor ? "VALTOR" : "QBRA";
         for (int i = 1; i <= 3; ++i) {
-            window->timerValtorResponse_Action();
+            window->link().timerValtorResponse_Action();
             QCOMPARE(port->takeWritten(), frame);
             QVERIFY(window->timerValtorResponse->isActive());
             QVERIFY(logText().endsWith("(COM) " + name + " Retransmit" + QString::number(i) + "\n"));
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(services->boxes.isEmpty());
         bool openDuringBox = false;
         services->duringBox = [&] { openDuringBox = port->isOpen(); };
-        window->timerValtorResponse_Action();
+        window->link().timerValtorResponse_Action();
         QCOMPARE(services->boxes, QStringList{box});
         QVERIFY(openDuringBox); // the disconnect comes after the box
         QVERIFY(!port->isOpen());
@@ -268,13 +268,13 @@ private slots:
         SimBoard board(BusMode::QBRA, {1, false});
         const QByteArray late = board.take(port->takeWritten());
         for (int i = 0; i < 3; ++i)
-            window->timerValtorResponse_Action();
+            window->link().timerValtorResponse_Action();
         port->takeWritten();
         services->duringBox = [&] {
             port->receive(late);
-            window->timerValtorResponse_Action();
+            window->link().timerValtorResponse_Action();
         };
-        window->timerValtorResponse_Action();
+        window->link().timerValtorResponse_Action();
         QCOMPARE(services->boxes.size(), 1);
         QVERIFY(port->takeWritten().isEmpty());
         QCOMPARE(window->ConnectionStatus, windowMain::linkDisconnected);
@@ -290,10 +290,10 @@ private slots:
         App()._ShowLog_Action();
         connectBus(BusMode::QBRA, "1");
         SimBoard board(BusMode::QBRA, {1, false});
-        window->timerValtorResponse_Action();
+        window->link().timerValtorResponse_Action();
         answer(board);
         QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
-        window->timerValtorResponse_Action();
+        window->link().timerValtorResponse_Action();
         QVERIFY(logText().endsWith("(COM) QBRA Retransmit1\n"));
     }
 
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(!window->labelNoCTS->isHidden());
         QVERIFY(window->canvasHOLK->isHidden());
         port->cts = true;
-        window->timerValtorResponse_Action();
+        window->link().timerValtorResponse_Action();
         QVERIFY(window->labelNoCTS->isHidden());
     }
 
@@ -324,7 +324,7 @@ private slots:
         window->SendKRVmessage(1, 20, 0, {});
         QCOMPARE(port->takeWritten(), bytes({0xC1, 0x14, 0x00, 0x55}));
         for (int i = 0; i < 4; ++i)
-            window->timerValtorResponse_Action();
+            window->link().timerValtorResponse_Action();
         QCOMPARE(services->boxes, QStringList{"No response from QBRA"});
     }
 };

@@ -12,10 +12,12 @@
 #include "ui/canvas.h"
 #include "ui/updown.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <cmath>
@@ -575,6 +577,47 @@ private slots:
         QVERIFY(t[1][1] == 0);
         QVERIFY(nearAround(image, sensorPoint(t[1][0], 80), kStub));
         QVERIFY(!nearAround(image, sensorPoint(t[1][0], 100), kStub));
+    }
+
+    // A setup button that is disabled under the keyboard focus hands it to a
+    // control that takes input, never to a read-only field such as the
+    // sensor type.
+    void focusLeavesADisabledButtonForAnInputControl_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Record Position, the bridge still at the end just recorded") << "buttonKRxSaveTrack";
+        QTest::newRow("Other Side, pressed while Record Position is off") << "buttonKRxReverse";
+    }
+    void focusLeavesADisabledButtonForAnInputControl()
+    {
+        QFETCH(QString, button);
+        SetupRig rig;
+        windowKRV *w = rig.w;
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->buttonKRxSetup->click();
+        rig.recordAt(3000);
+        auto *focused = w->findChild<QPushButton *>(button);
+        QVERIFY(focused && focused->isEnabled());
+        // The bridge still at the end just recorded turns Record Position off.
+        if (focused == w->buttonKRxReverse) {
+            rig.poll();
+            QVERIFY(!w->buttonKRxSaveTrack->isEnabled());
+        }
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+        if (focused == w->buttonKRxReverse)
+            focused->click();
+        else
+            rig.poll();
+        rig.deliverAll();
+
+        QVERIFY(!focused->isEnabled());
+        QWidget *now = QApplication::focusWidget();
+        const auto *field = qobject_cast<QLineEdit *>(now);
+        QVERIFY2(!field || !field->isReadOnly(), qPrintable(now->objectName()));
     }
 };
 
