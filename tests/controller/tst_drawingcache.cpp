@@ -156,38 +156,41 @@ private slots:
         QCOMPARE(fresh.canvasDS->grab().toImage(), after);
     }
 
-    // Status messages faster than a display frame: the canvas paints at most
-    // twice for the burst (its start and its end), and shows the last position.
+    // Status messages faster than a display frame: the first paints at once,
+    // the rest wait for one frame at the frame's end, and that frame shows the
+    // last position. Time stands still for the pacer, and the burst runs on
+    // posted events alone, so no timer and no window-system paint falls
+    // inside it however slow the machine.
     void statusBurstPaintsOnceAndShowsTheLast()
     {
         windowKRV window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The first showing's own paints are not the burst's: let them land
-        // first (on a busy machine they come late).
-        QTRY_VERIFY_WITH_TIMEOUT(!window.canvasDS->pacer().pending(), 5000);
-        QTest::qWait(100);
-        int paints = 0;
-        struct Counter : QObject
+        FramePacer &pacer = window.canvasDS->pacer();
+        QTRY_VERIFY_WITH_TIMEOUT(!pacer.pending(), 5000);
+        QList<qint64> shown; // the position at each paint
+        struct Recorder : QObject
         {
-            int &count;
-            explicit Counter(int &c) : count(c) {}
+            std::function<void()> onPaint;
             bool eventFilter(QObject *, QEvent *e) override
             {
-                count += e->type() == QEvent::Paint;
+                if (e->type() == QEvent::Paint)
+                    onPaint();
                 return false;
             }
-        } counter(paints);
-        window.canvasDS->installEventFilter(&counter);
-        const qint64 now = window.canvasDS->pacer().clock() + 1000;
-        window.canvasDS->pacer().clock = [now] { return now; };
+        } recorder;
+        recorder.onPaint = [&] { shown << window.Position; };
+        window.canvasDS->installEventFilter(&recorder);
+        const qint64 now = pacer.clock() + 1000;
+        pacer.clock = [now] { return now; };
         for (uint8_t position = 1; position <= 40; ++position) {
             window.ProcessInmessage(10, 3, DataBytes{0, position, 0});
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(pacer.pending(), position > 1);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!window.canvasDS->pacer().pending(), 5000);
-        QTest::qWait(100); // the window system's own update delay
-        QVERIFY2(paints >= 1 && paints <= 2, qPrintable(QString::number(paints)));
+        QCOMPARE(shown, QList<qint64>{1});
+        QTRY_VERIFY_WITH_TIMEOUT(!pacer.pending(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.last(), qint64(40), 5000);
         QCOMPARE(window.Position, qint64(40));
 
         windowKRV fresh;

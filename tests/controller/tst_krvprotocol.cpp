@@ -437,13 +437,18 @@ private slots:
         QCOMPARE(services->boxes, QStringList());
     }
 
+    // The sleep runs no event loop, so however long a busy machine stretches
+    // it, the first run cannot end meanwhile; and without a restart the time
+    // left can only shrink.
     void armingAgainRestartsTheWatchdog()
     {
         connectedWindow();
         krv()->SendKRV(3);
-        QTest::qWait(200);
+        QTest::qSleep(300);
+        const int left = krv()->timerKRVresponse->remainingTime();
         krv()->SendKRV(3);
-        QVERIFY(krv()->timerKRVresponse->remainingTime() > 300);
+        QVERIFY(krv()->timerKRVresponse->isActive());
+        QVERIFY2(krv()->timerKRVresponse->remainingTime() > left, qPrintable(QString::number(left)));
         QVERIFY(krv()->timerKRVresponse->isSingleShot());
     }
 

@@ -24,13 +24,17 @@ private slots:
     {
         App().Language = QStringLiteral("EN");
         RecordingServices services;
-        PtyDevice device;
-        QVERIFY(device.isValid());
+        // Both outlive the device thread that feeds them.
         SimController sim(1);
         sim.scriptHandshake(6, 1, 0, 1, 12);
         SimSettings settings(6, 1, 0, false);
         sim.settings = &settings;
-        device.onReceive = [&](const QByteArray &bytes) { device.write(sim.feed(bytes)); };
+        PtyDevice device;
+        QVERIFY(device.isValid());
+        // The controller answers from a thread of its own, as a real one does
+        // while the program paints its new window or waits for the processor.
+        device.answerFromThread([&sim](const QByteArray &bytes) { return sim.feed(bytes); });
+        const auto held = [&] { return device.locked([&] { return settings.bytes; }); };
 
         windowMain main(device.createPort());
         main.show();
@@ -41,25 +45,29 @@ private slots:
         QVERIFY(krv);
 
         // The read ends with the delays, the last reply of every chain.
-        QTRY_COMPARE_WITH_TIMEOUT(krv->Settings.ShutdownDelay, qint64(settings.bytes.shutdownDelay), 5000);
+        const SimSettings::Bytes start = held();
+        QTRY_COMPARE_WITH_TIMEOUT(krv->Settings.ShutdownDelay, qint64(start.shutdownDelay), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(krv->ExchangeParam, qint64(0), 5000);
-        QCOMPARE(krv->Settings.MotorFactor, qint64(settings.bytes.motorFactor));
-        QCOMPARE(krv->Settings.RelayHold, qint64(settings.bytes.relayHold));
-        QCOMPARE(krv->T504, qint64(settings.bytes.T504));
+        QCOMPARE(krv->Settings.MotorFactor, qint64(start.motorFactor));
+        QCOMPARE(krv->Settings.RelayHold, qint64(start.relayHold));
+        QCOMPARE(krv->T504, qint64(start.T504));
         QCOMPARE(krv->textRelayHold->text(), QStringLiteral("37.5%"));
 
         krv->sliderMaxSpeed->setValue(77);
         krv->sliderRelayHold->setValue(8);
         krv->sliderShutdownDelay->setValue(99);
-        sim.requests.clear();
+        device.locked([&] { sim.requests.clear(); });
         krv->buttonWriteValues->click();
-        QTRY_COMPARE_WITH_TIMEOUT(settings.bytes.shutdownDelay, uint8_t(99), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(held().shutdownDelay, uint8_t(99), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(krv->ExchangeParam, qint64(0), 5000);
-        QCOMPARE(settings.bytes.maxSpeed, uint8_t(77));
-        QCOMPARE(settings.bytes.relayHold, uint8_t(8));
-        QList<uint8_t> codes;
-        for (const auto &r : sim.requests)
-            codes << r.command;
+        QCOMPARE(held().maxSpeed, uint8_t(77));
+        QCOMPARE(held().relayHold, uint8_t(8));
+        const QList<uint8_t> codes = device.locked([&] {
+            QList<uint8_t> codes;
+            for (const auto &r : sim.requests)
+                codes << r.command;
+            return codes;
+        });
         QCOMPARE(codes, (QList<uint8_t>{54, 59, 59, 52}));
         QCOMPARE(services.boxes, QStringList());
         QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connConnected));

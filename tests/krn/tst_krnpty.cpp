@@ -24,14 +24,17 @@ private slots:
     {
         App().Language = QStringLiteral("DE");
         RecordingServices services;
-        PtyDevice device;
-        QVERIFY(device.isValid());
         SimKrn::Image image = SimKrn::factory(1, 0, 8);
         image.bus = 2;
         image.sets[1] = {1000, 4, 3, 4, 16, 0x000FFF};
         image.rcn = 4;
-        SimKrn sim(image);
-        device.onReceive = [&](const QByteArray &bytes) { device.write(sim.feed(bytes)); };
+        SimKrn sim(image); // outlives the device thread that feeds it
+        PtyDevice device;
+        QVERIFY(device.isValid());
+        // The KRN answers from a thread of its own, as a real one does while
+        // the program paints a window or waits for the processor.
+        device.answerFromThread([&sim](const QByteArray &bytes) { return sim.feed(bytes); });
+        const auto requestCount = [&] { return device.locked([&] { return sim.requests.size(); }); };
 
         windowMain main(device.createPort());
         main.show();
@@ -55,14 +58,15 @@ private slots:
         QVERIFY(krn->checkRCN213[0]->isChecked());
 
         // A new pin and bus address written and echoed: the notice in German.
-        const int before = sim.requests.size();
+        const qsizetype before = requestCount();
         krn->contCM[1]->updownQBpin_Up();
         krn->updownQBRAaddress_Up();
         krn->buttonWrite->click();
-        QTRY_COMPARE_WITH_TIMEOUT(sim.requests.size(), before + 9, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(), before + 9, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!krn->timerKRNresponse->isActive(), 3000);
-        QCOMPARE(sim.image.bus, uint8_t(3));
-        QCOMPARE(sim.image.sets[1].pin, uint8_t(5));
+        const SimKrn::Image written = device.locked([&] { return sim.image; });
+        QCOMPARE(written.bus, uint8_t(3));
+        QCOMPARE(written.sets[1].pin, uint8_t(5));
         QCOMPARE(services.boxes.size(), 1);
         QVERIFY(services.boxes[0].startsWith(QStringLiteral("Die KRN QBRA Adresse wurde geändert")));
         QCOMPARE(main.ConnectionStatus, windowMain::linkConnected);

@@ -69,6 +69,7 @@ private slots:
 
     void writesDirectFrameBytesOnTheLine()
     {
+        RecordingServices services;
         PtyDevice device;
         QVERIFY(device.isValid());
         windowMain window(device.createPort());

@@ -12,6 +12,26 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The serial port locks its device with a lock file named after it. Another
+// process that just closed a pseudo-terminal of the same number may not have
+// removed its lock yet (it closes the device first); on a busy machine that can
+// take long enough for the program's open to fail. Only a terminal the port can
+// open now is handed out.
+bool portCanOpen(const QString &path)
+{
+    const std::unique_ptr<SerialPort> probe = createSystemSerialPort([path] { return QStringList{path}; });
+    if (!probe->open(path, 19200, 8, 0))
+        return false;
+    probe->close();
+    return true;
+}
+
+} // namespace
 
 PtyDevice::PtyDevice()
 {
@@ -19,12 +39,28 @@ PtyDevice::PtyDevice()
     cfmakeraw(&raw);
     cfsetispeed(&raw, B19200);
     cfsetospeed(&raw, B19200);
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-        master_ = slave_ = -1;
-        return;
+    // Refused terminals stay open until a good one is found, so that the
+    // next one has another number.
+    std::vector<std::pair<int, int>> refused;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[256] = {};
+        int master = -1, slave = -1;
+        if (openpty(&master, &slave, name, &raw, nullptr) != 0)
+            break;
+        if (portCanOpen(QString::fromLocal8Bit(name))) {
+            master_ = master;
+            slave_ = slave;
+            slavePath_ = QString::fromLocal8Bit(name);
+            break;
+        }
+        refused.emplace_back(master, slave);
     }
-    slavePath_ = QString::fromLocal8Bit(name);
+    for (const auto &[master, slave] : refused) {
+        ::close(master);
+        ::close(slave);
+    }
+    if (master_ < 0)
+        return;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);

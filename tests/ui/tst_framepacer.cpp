@@ -48,10 +48,14 @@ private slots:
         QCOMPARE(rig.frames, 2);
     }
 
+    // The held frame waits on the real timer. The clock stands still, so a
+    // slow machine cannot let the second request in as a frame of its own.
     void heldFrameRunsWhenItsTimeComes()
     {
         int frames = 0;
         FramePacer pacer([&] { ++frames; });
+        const qint64 now = pacer.clock() + 1000;
+        pacer.clock = [now] { return now; };
         pacer.request();
         pacer.request();
         QCOMPARE(frames, 1);
@@ -59,32 +63,34 @@ private slots:
         QVERIFY(!pacer.pending());
     }
 
-    // A burst of redraw requests paints the canvas once or twice, and the last
-    // paint shows the value of the last request.
+    // A burst of redraw requests paints the canvas once at its start and once
+    // at the frame's end, and that last paint shows the value of the last
+    // request. Time stands still for the pacer and the burst runs on posted
+    // events alone: no timer and no window-system paint falls inside it,
+    // however slow the machine.
     void canvasPaintsBurstOnceWithNewestValue()
     {
         Canvas canvas;
         canvas.resize(20, 20);
-        int paints = 0;
-        int value = 0, painted = -1;
-        canvas.onPaint = [&](QPainter &) {
-            ++paints;
-            painted = value;
-        };
+        int value = 0;
+        QList<int> painted;
+        canvas.onPaint = [&](QPainter &) { painted << value; };
         canvas.show();
         QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-        QTRY_VERIFY(paints > 0);
-        // Time stands still for the pacer: the whole burst falls in one frame.
+        QTRY_VERIFY(!painted.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas.pacer().pending(), 5000);
         const qint64 now = canvas.pacer().clock() + 1000;
         canvas.pacer().clock = [now] { return now; };
-        paints = 0;
+        painted.clear();
         for (value = 1; value <= 300; ++value) {
             canvas.invalidate();
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
         }
         --value;
-        QTRY_COMPARE_WITH_TIMEOUT(painted, 300, 5000);
-        QCOMPARE(paints, 2);
+        QCOMPARE(painted, QList<int>{1});
+        QVERIFY(canvas.pacer().pending());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas.pacer().pending(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(painted.last(), 300, 5000);
     }
 };
 
