@@ -96,6 +96,7 @@ void DeviceLink::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length
     // One write call per byte, as the devices have always been fed.
     for (char byte : frame)
         port_->write(QByteArray(1, byte));
+    port_->flush();
 }
 
 void DeviceLink::serialComm_DataReceived()
@@ -193,6 +194,7 @@ void DeviceLink::busWrite(uint8_t byte)
 
 void DeviceLink::busStartReplyTimer()
 {
+    port_->flush();
     replyTimer_.setSingleShot(true);
     replyTimer_.start(BusLink::kReplyTimeoutMs);
 }

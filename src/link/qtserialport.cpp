@@ -77,6 +77,11 @@ public:
     {
         return port_.isOpen() && port_.write(bytes) == bytes.size();
     }
+    void flush() override
+    {
+        if (port_.isOpen())
+            port_.flush();
+    }
     qint64 bytesAvailable() const override { return port_.isOpen() ? port_.bytesAvailable() : 0; }
     QByteArray read(qint64 maxBytes) override { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }
     void discardInput() override

@@ -28,6 +28,9 @@ public:
 
     // Returns false when the port refused the bytes.
     virtual bool write(const QByteArray &bytes) = 0;
+    // Hands what was written to the device now rather than at the next turn of
+    // the event loop, so a reply time-out runs from when the bytes left.
+    virtual void flush() {}
     virtual qint64 bytesAvailable() const = 0;
     // Reads at most `maxBytes` of what is available.
     virtual QByteArray read(qint64 maxBytes) = 0;

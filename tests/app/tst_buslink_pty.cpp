@@ -54,6 +54,7 @@ public:
     qint64 bytesAvailable() const override { return port_->bytesAvailable(); }
     QByteArray read(qint64 maxBytes) override { return port_->read(maxBytes); }
     void discardInput() override { port_->discardInput(); }
+    void flush() override { port_->flush(); }
     bool clearToSend() const override { return port_->clearToSend(); }
 
 private:

@@ -9,9 +9,14 @@
 #include "recordingservices.h"
 #include "simcontroller.h"
 
+#include "controller/krvmessage.h"
+#include "link/replywatchdog.h"
+
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 class TestKrvPty : public QObject
 {
@@ -55,6 +60,45 @@ private slots:
         QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connOff));
         QCOMPARE(device.locked([&sim] { return sim.requests.last().command; }), uint8_t(2));
         QCOMPARE(services.boxes, QStringList());
+        delete krv.data();
+    }
+
+    // The program's event loop held up past the reply watchdog, while the
+    // controller answers at once: the request left when it was handed over,
+    // so its answer is there when the loop runs again.
+    void stalledEventLoopKeepsTheConnection()
+    {
+        App().Language = QStringLiteral("EN");
+        RecordingServices services;
+        SimController sim(1);
+        sim.scriptHandshake(6, 3, 1, 4, 12);
+        PtyDevice device;
+        QVERIFY(device.isValid());
+        device.answerFromThread([&sim](const QByteArray &bytes) { return sim.feed(bytes); });
+
+        windowMain main(device.createPort());
+        main.timerDevListUpdate_Action();
+        main.popupDevices->setCurrentIndex(0);
+        main.buttonConnect_Action();
+        QPointer<windowKRV> krv = main.KRVwindow[1];
+        QVERIFY(krv);
+        QTRY_COMPARE_WITH_TIMEOUT(krv->txtPosition->text(), QStringLiteral("12"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!krv->timerKRVresponse->isActive(), 3000);
+        const int asked = device.locked([&sim] { return int(sim.requests.size()); });
+
+        // The loop is held, without running, past the watchdog's interval and
+        // until the controller has answered (it answers only what reached it).
+        const auto answered = [&] { return device.locked([&sim] { return int(sim.requests.size()); }) > asked; };
+        QElapsedTimer held;
+        held.start();
+        krv->SendKRV(KRVCommand::cmdKRVStatus);
+        while (held.elapsed() < 2 * ReplyWatchdog::kIntervalMs || (!answered() && held.elapsed() < 10000))
+            QThread::msleep(10);
+        QTRY_VERIFY_WITH_TIMEOUT(!krv->timerKRVresponse->isActive(), 3000);
+        QCOMPARE(services.boxes, QStringList());
+        QCOMPARE(krv->ConnectionStatus, qint64(windowKRV::connConnected));
+        QCOMPARE(main.ConnectionStatus, windowMain::linkConnected);
+        QCOMPARE(device.locked([&sim] { return int(sim.requests.size()); }), asked + 1);
         delete krv.data();
     }
 };

@@ -50,6 +50,8 @@ qint64 firstTimeout(QTimer &timer)
 
 } // namespace
 
+Q_DECLARE_METATYPE(LinkKind)
+
 class DeviceLinkTest : public QObject
 {
     Q_OBJECT
@@ -157,6 +159,32 @@ private slots:
 
         rig.port->receive(board.take(rig.port->takeWritten()));
         QCOMPARE(rig.link.ConnectionStatus, DeviceLink::linkConnected);
+    }
+
+    // A request leaves when it is handed over, not at the next turn of the
+    // event loop: the reply time-outs run from the send.
+    void framesLeaveAtOnce_data()
+    {
+        QTest::addColumn<LinkKind>("kind");
+        QTest::newRow("direct") << LinkKind::Direct;
+        QTest::newRow("QBRA") << LinkKind::QBRA;
+        QTest::newRow("Valtor") << LinkKind::Valtor;
+    }
+    void framesLeaveAtOnce()
+    {
+        QFETCH(LinkKind, kind);
+        LinkRig rig;
+        rig.settings.kind = kind;
+        QVERIFY(rig.link.open(QStringLiteral("ttyUSB0")));
+        if (kind != LinkKind::Direct) {
+            QVERIFY(!rig.port->writes.isEmpty()); // the first poll
+            QCOMPARE(rig.port->flushedWrites, int(rig.port->writes.size()));
+            rig.link.timerValtorResponse_Action(); // sent again
+        } else {
+            rig.link.SendKRVmessage(1, 5, 2, DataBytes{0, 7});
+        }
+        QVERIFY(!rig.port->writes.isEmpty());
+        QCOMPARE(rig.port->flushedWrites, int(rig.port->writes.size()));
     }
 
     // A precise timer never fires before its interval, however busy the machine.

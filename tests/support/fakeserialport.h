@@ -33,6 +33,9 @@ public:
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     bool write(const QByteArray &bytes) override;
+    // Write calls handed on by the last flush.
+    int flushedWrites = 0;
+    void flush() override { flushedWrites = int(writes.size()); }
     qint64 bytesAvailable() const override { return open_ ? incoming_.size() : 0; }
     QByteArray read(qint64 maxBytes) override;
     bool clearToSend() const override { return cts; }
