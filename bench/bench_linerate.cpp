@@ -1,9 +1,10 @@
 // At full line rate: a simulated controller writes one status message (code
 // 10) at a time, 274 a second, the most 19200 baud carries, through a
 // pseudo-terminal to the real serial port. The program runs its main window,
-// controller window 1 and the log window on it; a bare QSerialPort reader (this
-// program started again with --bare-reader) reads the same stream on a second
-// pseudo-terminal at the same time, as the yardstick.
+// controller window 1 and the log window on it, with the bridge standing,
+// turning, or its position changing with every message; a bare QSerialPort
+// reader (this program started again with --bare-reader) reads the same stream
+// on a second pseudo-terminal at the same time, as the yardstick.
 //
 // Reported: CPU seconds per wall second of the program (the writer's own time
 // taken off) and of the bare reader, their ratio, and the memory growth per
@@ -89,14 +90,26 @@ bool runEventsUntil(Done done, int ms)
     return done();
 }
 
-// The status messages of a bridge standing at track 12, or of one turning
-// clockwise that passes a track twice a second.
-QList<QByteArray> statusFrames(bool turning)
+enum class Motion { Standing, Turning, EveryMessage };
+
+// The status messages of a bridge standing at track 12, of one turning
+// clockwise that passes a track twice a second, or of one whose position
+// changes with every message (the most the text fields can be asked to show).
+QList<QByteArray> statusFrames(Motion motion)
 {
     QList<QByteArray> frames;
-    for (int i = 0; i < (turning ? 48 * kFramesPerSecond / 2 : 1); ++i) {
-        const uint8_t position = turning ? uint8_t(1 + (i / (kFramesPerSecond / 2)) % 48) : 12;
-        frames << SimController::frame(1, 10, {uint8_t(turning ? 1 : 0), position, 0});
+    switch (motion) {
+    case Motion::Standing:
+        frames << SimController::frame(1, 10, {0, 12, 0});
+        break;
+    case Motion::Turning:
+        for (int i = 0; i < 48 * kFramesPerSecond / 2; ++i)
+            frames << SimController::frame(1, 10, {1, uint8_t(1 + (i / (kFramesPerSecond / 2)) % 48), 0});
+        break;
+    case Motion::EveryMessage:
+        for (int i = 0; i < 48; ++i)
+            frames << SimController::frame(1, 10, {1, uint8_t(1 + i), 0});
+        break;
     }
     return frames;
 }
@@ -148,7 +161,7 @@ void BM_LineRateSoak(benchmark::State &state)
 {
     Orvanel &app = benchApplication();
     app.Language = QStringLiteral("EN");
-    const bool turning = state.range(0) != 0;
+    const auto motion = static_cast<Motion>(state.range(0));
     for (auto _ : state) {
         RecordingServices services;
         PtyDevice device, bareDevice;
@@ -187,7 +200,7 @@ void BM_LineRateSoak(benchmark::State &state)
         bare.readAll(); // "ready"
 
         const qsizetype linesBefore = log->textLog->store().lineCount();
-        LineWriter writer({&device, &bareDevice}, statusFrames(turning), kWarmUpSeconds + soakSeconds + 0.5);
+        LineWriter writer({&device, &bareDevice}, statusFrames(motion), kWarmUpSeconds + soakSeconds + 0.5);
         runEventsFor(kWarmUpSeconds);
         const double cpu0 = cpuSecondsOfProcess(), wall0 = wallSeconds(), rss0 = residentBytes();
         const double heap0 = double(mallinfo2().uordblks);
@@ -218,7 +231,9 @@ void BM_LineRateSoak(benchmark::State &state)
         state.counters["heap_per_10k_lines_MB"] = (heap1 - heap0) / lines * 10000 / 1e6;
         state.counters["rss_MB_per_minute"] = (rss1 - rss0) / (wall1 - wall0) * 60 / 1e6;
         state.counters["lost_frames"] = double(writer.written()) - double(log->textLog->store().lineCount() - linesBefore);
-        state.SetLabel(turning ? "bridge turning" : "bridge standing");
+        state.SetLabel(motion == Motion::Standing  ? "bridge standing"
+                       : motion == Motion::Turning ? "bridge turning"
+                                                   : "position every message");
 
         log->close();
         device.onReceive = [&](const QByteArray &bytes) { device.write(sim.feed(bytes)); };
@@ -229,7 +244,7 @@ void BM_LineRateSoak(benchmark::State &state)
         runEventsFor(0.1);
     }
 }
-BENCHMARK(BM_LineRateSoak)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LineRateSoak)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The yardstick: a program that only reads the stream with QSerialPort.
 // Prints "bare <cpu seconds> <wall seconds> <bytes>" over the measured span.

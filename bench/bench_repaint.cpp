@@ -1,6 +1,7 @@
 // One repaint of a window's widgets as the window system asks for it: the
-// controller canvas (its kept picture, and drawn anew when a value changed),
-// and the log window holding 1,000 or 100,000 lines.
+// controller canvas (its kept picture, drawn anew when the motor icon turned,
+// and when the bridge turned to the next track), and the log window holding
+// 1,000 or 100,000 lines.
 #include "app/windowlog.h"
 #include "benchapp.h"
 #include "controller/windowkrv.h"
@@ -16,21 +17,28 @@ namespace {
 void BM_ControllerCanvasRepaint(benchmark::State &state)
 {
     benchApplication();
-    const bool valueChanges = state.range(0) != 0;
+    enum Change { None, Icon, Bridge };
+    const auto change = static_cast<Change>(state.range(0));
     auto *window = new windowKRV;
     window->Position = 12;
     window->Motor_Status = windowKRV::motorClockwise;
     window->show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        if (valueChanges)
+        if (change == Icon)
             window->IconAngle = window->IconAngle % 360 + 15;
+        else if (change == Bridge)
+            window->Position = window->Position % 48 + 1;
         window->canvasDS->repaint();
     }
-    state.SetLabel(valueChanges ? "icon turned every time" : "same values");
+    state.SetLabel(change == None   ? "same values"
+                   : change == Icon ? "icon turned every time"
+                                    : "bridge turned every time");
     delete window;
 }
-BENCHMARK(BM_ControllerCanvasRepaint)->Arg(0)->Arg(1);
+BENCHMARK(BM_ControllerCanvasRepaint)->Arg(0)->Arg(1)->Arg(2);
+// The turned picture is blended on Qt's own helper threads too: their time counted.
+BENCHMARK(BM_ControllerCanvasRepaint)->Arg(2)->MeasureProcessCPUTime();
 
 void BM_LogWindowRepaint(benchmark::State &state)
 {

@@ -23,6 +23,7 @@ const QString kTitle = QStringLiteral("Orvanel: KRV ");
 
 windowKRV::windowKRV(DevicePort *port, QWidget *parent)
     : QWidget(parent, kFixedWindowFlags)
+    , txtPositionText([this](const QString &text) { txtPosition->setText(text); })
     , port_(port)
 {
     // A closed window goes with its timers, so nothing of it runs on.
@@ -46,6 +47,7 @@ windowKRV::~windowKRV()
 void windowKRV::Reset()
 {
     static_cast<windowKRVProperties &>(*this) = windowKRVProperties{};
+    txtPositionText.drop();
     startControls_.restore();
     setWindowTitle(kTitle);
 }

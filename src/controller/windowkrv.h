@@ -5,6 +5,7 @@
 #include "controller/turntablecache.h"
 #include "controller/krxsetup.h"
 #include "link/messages.h"
+#include "ui/pacedtext.h"
 #include "ui/widgetstates.h"
 
 class DevicePort;
@@ -151,6 +152,10 @@ public:
     QLineEdit *textKRVaddress = nullptr;
     UpDown *updownKRVaddress = nullptr;
     QLabel *labelState = nullptr;
+
+    // The pace of txtPosition's text: status updates faster than the display
+    // show at the drawing's pace, the newest at each frame.
+    PacedText txtPositionText;
 
     // ---- Pages of the page panels ----
     enum : int { pageMotorBasic = 0, pageMotorV6 = 1, pageSetupJog = 2 };               // panelControlsV6

@@ -237,12 +237,14 @@ void windowKRV::ReplyStatus(bool update, const DataBytes &data)
 {
     Motor_Status = data[0];
     if (update) {
+        // Updates come unasked, up to line rate.
         Position = data[1];
-        txtPosition->setText(NumberField::twoDigits(Position));
+        txtPositionText.set(NumberField::twoDigits(Position));
     } else if (data[1] >= 1 && data[1] <= 48) {
+        // An answer comes once per request: at once.
         Position = data[1];
         Target = data[1];
-        txtPosition->setText(NumberField::twoDigits(Position));
+        txtPositionText.setNow(NumberField::twoDigits(Position));
         txtTarget->setText(NumberField::twoDigits(Position));
     }
     canvasDS->invalidate();
