@@ -202,12 +202,35 @@ QRect labelBox(double angle)
     return QRect(QPoint(x - 1, y - 11), QPoint(x + 13, y + 1));
 }
 
+// A long stub at each angle, reaching from radius 80 to 100, labelled or not.
+void checkLongStubs(const QImage &image, std::initializer_list<double> angles, bool labelled)
+{
+    for (double angle : angles) {
+        for (double r : {80.0, 100.0}) {
+            const QPointF at = sensorPoint(angle, r);
+            QVERIFY2(hasColourNear(image, at, kStub, 1, 12), qPrintable(describe(image, at)));
+        }
+        QVERIFY2(anyDarkerThanBackgroundIn(image, labelBox(angle)) == labelled, qPrintable(QString::number(angle)));
+    }
+}
+
 TurntableSnapshot setupSnapshot(qint64 phase)
 {
     TurntableSnapshot s;
     s.setupPhase = phase;
     s.zeroPoint = -1;
     s.recorded.fill(-1);
+    return s;
+}
+
+// Editing, the bridge at the zero point 0, every row absent at angle 100.
+TurntableSnapshot emptyEditSnapshot()
+{
+    TurntableSnapshot s = setupSnapshot(3);
+    s.zeroPoint = 0;
+    s.sensorAngle = 0;
+    for (auto &row : s.table)
+        row = {100, 0};
     return s;
 }
 
@@ -544,13 +567,7 @@ private slots:
         s.recorded[4] = 5000;      // track 5
         const QImage image = render(s);
 
-        for (double angle : {double(a), double(a + 8192), 5000.0, 5000.0 + 8192}) {
-            for (double r : {80.0, 100.0}) {
-                const QPointF at = sensorPoint(angle, r);
-                QVERIFY2(hasColourNear(image, at, kStub, 1, 12), qPrintable(describe(image, at)));
-            }
-            QVERIFY2(anyDarkerThanBackgroundIn(image, labelBox(angle)), qPrintable(QString::number(angle)));
-        }
+        checkLongStubs(image, {double(a), double(a + 8192), 5000.0, 5000.0 + 8192}, true);
         // Empty cells give nothing: no stub and no label at the angle of an unused row.
         const QPointF empty = sensorPoint(3000, 95);
         QVERIFY2(!hasColourNear(image, empty, kStub, 1, 12), qPrintable(describe(image, empty)));
@@ -580,13 +597,7 @@ private slots:
             s.table[j] = s.table[j + 24] = {100, 0};
         const QImage image = render(s);
 
-        for (double angle : {3000.0, 11000.0}) {
-            for (double r : {80.0, 100.0}) {
-                const QPointF at = sensorPoint(angle, r);
-                QVERIFY2(hasColourNear(image, at, kStub, 1, 12), qPrintable(describe(image, at)));
-            }
-            QVERIFY2(anyDarkerThanBackgroundIn(image, labelBox(angle)), qPrintable(QString::number(angle)));
-        }
+        checkLongStubs(image, {3000.0, 11000.0}, true);
         for (double angle : {6000.0, 14300.0}) {
             const QPointF inner = sensorPoint(angle, 80);
             const QPointF outer = sensorPoint(angle, 95);
@@ -600,30 +611,16 @@ private slots:
     // flag of 2 is not 0, so the stubs are long, and not 1, so no labels.
     void tableFlagTwoGivesLongStubsWithoutLabels()
     {
-        TurntableSnapshot s = setupSnapshot(3);
-        s.zeroPoint = 0;
-        s.sensorAngle = 0;
-        for (auto &row : s.table)
-            row = {100, 0};
+        TurntableSnapshot s = emptyEditSnapshot();
         s.table[2] = {3000, 2};
         s.table[26] = {11000, 2};
         const QImage image = render(s);
-        for (double angle : {3000.0, 11000.0}) {
-            for (double r : {80.0, 100.0}) {
-                const QPointF at = sensorPoint(angle, r);
-                QVERIFY2(hasColourNear(image, at, kStub, 1, 12), qPrintable(describe(image, at)));
-            }
-            QVERIFY2(!anyDarkerThanBackgroundIn(image, labelBox(angle)), qPrintable(QString::number(angle)));
-        }
+        checkLongStubs(image, {3000.0, 11000.0}, false);
     }
 
     void anglesPastOneTurnAreReducedOnce()
     {
-        TurntableSnapshot s = setupSnapshot(3);
-        s.zeroPoint = 0;
-        s.sensorAngle = 0;
-        for (auto &row : s.table)
-            row = {100, 0};
+        TurntableSnapshot s = emptyEditSnapshot();
         s.table[7] = {16384 + 4000, 1};
         s.table[31] = {16384 + 12000, 1};
         const QImage image = render(s);

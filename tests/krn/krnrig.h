@@ -11,6 +11,7 @@
 #include "ui/appsettings.h"
 
 #include <QList>
+#include <QTest>
 #include <memory>
 
 struct KrnRig
@@ -29,6 +30,13 @@ struct KrnRig
     }
 
     ~KrnRig() { appSettings().Language = QStringLiteral("EN"); }
+
+    // Shows the window and waits until it is on screen.
+    bool shown()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
 
     // Hands every pending reply to the window, and the replies its requests
     // bring in turn, until the unit has nothing more to say.

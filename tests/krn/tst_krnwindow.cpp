@@ -88,8 +88,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, place);
         KrnRig rig;
-        rig.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY(rig.shown());
         const QWidget *control = rig.window->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(windowPlace(control), place);
@@ -185,8 +184,7 @@ private slots:
         QFETCH(QString, extended);
         KrnRig rig;
         windowKRN &w = *rig.window;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(rig.shown());
         w.textQBRAaddress->setText(text);
         clickInto(w.textQBRAaddress);
         QCOMPARE(w.textQBRAaddress->text(), address);
@@ -262,8 +260,7 @@ private slots:
     {
         KrnRig rig;
         windowKRN &w = *rig.window;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(rig.shown());
         containerControlMethod &e = *w.contCM[0];
         e.textQBpin->setText(QStringLiteral("50"));
         e.updownQBpin->upArrow()->click();
@@ -288,10 +285,8 @@ private slots:
     void clickIntoThePinFieldCommitsIt()
     {
         KrnRig rig;
-        windowKRN &w = *rig.window;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        containerControlMethod &e = *w.contCM[0];
+        QVERIFY(rig.shown());
+        containerControlMethod &e = *rig.window->contCM[0];
         e.textQBpin->setText(QStringLiteral("300"));
         clickInto(e.textQBpin);
         QCOMPARE(e.textQBpin->text(), QStringLiteral("128"));
@@ -399,8 +394,7 @@ private slots:
             image.rcn = 4;
             KrnRig rig(image, language);
             windowKRN &w = *rig.window;
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(rig.shown());
             w.buttonRead->click();
             rig.settle();
             for (int tab = 0; tab < 2; ++tab) {
