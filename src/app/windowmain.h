@@ -100,8 +100,6 @@ public:
     void Event_Close();
 
     // ---- Direct link, dispatch, link state ----
-    // The one way a device message is sent (address 0 the KRN, 1..7 controllers).
-    void SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data);
     // Hands a received message to the open window of its address.
     void DispatchMessage(const structKRVmessage &message);
     void buttonConnect_Action();

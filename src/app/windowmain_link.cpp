@@ -57,11 +57,6 @@ void windowMain::UpdateClearToSend()
     labelNoCTS->setVisible(canvasHOLK->isHidden());
 }
 
-void windowMain::SendKRVmessage(uint8_t address, uint8_t command, uint8_t length, const DataBytes &data)
-{
-    link_->SendKRVmessage(address, command, length, data);
-}
-
 void windowMain::DispatchMessage(const structKRVmessage &message)
 {
     const uint8_t address = message.Address & 7;

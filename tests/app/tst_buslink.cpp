@@ -164,7 +164,7 @@ private slots:
         connectBus(BusMode::Valtor, typed);
         const BoardAddress board = window->boardAddress();
         SimBoard sim(BusMode::Valtor, board);
-        window->SendKRVmessage(1, 20, 0, {});
+        window->link().SendKRVmessage(1, 20, 0, {});
         answer(sim);
         QCOMPARE(port->takeWritten().mid(1, boardBytes.size()), boardBytes);
     }
@@ -174,8 +174,8 @@ private slots:
         App()._ShowLog_Action();
         connectBus(BusMode::QBRA, "2");
         port->takeWritten();
-        window->SendKRVmessage(1, 20, 0, {});
-        window->SendKRVmessage(3, 5, 2, {1, 10});
+        window->link().SendKRVmessage(1, 20, 0, {});
+        window->link().SendKRVmessage(3, 5, 2, {1, 10});
         QVERIFY(logText().contains("-> (KRV1) C:020  L:000  \n-> (KRV3) C:005  L:002  D:001  010  \n"));
         QCOMPARE(port->writes.size(), 3); // nothing written while queued
 
@@ -204,7 +204,7 @@ private slots:
         connect(window, &windowMain::messageHandedOn, this,
                 [this](uint8_t address, uint8_t command) {
                     if (command == 120)
-                        window->SendKRVmessage(address, 121, 1, {7});
+                        window->link().SendKRVmessage(address, 121, 1, {7});
                 });
         board.sendFromDevice(1, 120, {});
         answer(board);
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(!window->checkValtor->isChecked());
         QCOMPARE(window->ConnectionStatus, windowMain::linkConnected);
         port->takeWritten();
-        window->SendKRVmessage(1, 20, 0, {});
+        window->link().SendKRVmessage(1, 20, 0, {});
         QCOMPARE(port->takeWritten(), bytes({0xC1, 0x14, 0x00, 0x55}));
         for (int i = 0; i < 4; ++i)
             window->link().timerValtorResponse_Action();

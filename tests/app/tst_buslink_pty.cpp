@@ -108,7 +108,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.inKRVmessage.Command, uint8_t(20), 3000);
         QCOMPARE(window.inKRVmessage.Address, uint8_t(2));
         QCOMPARE(window.inKRVmessage.Length, uint8_t(3));
-        window.SendKRVmessage(2, 36, 1, DataBytes{10});
+        window.link().SendKRVmessage(2, 36, 1, DataBytes{10});
         const auto requestSeen = [&] {
             return device.locked([&board] {
                 for (const SimBoard::Frame &f : board.frames)

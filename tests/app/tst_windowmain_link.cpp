@@ -291,7 +291,7 @@ private slots:
     void sendWhileDisconnectedBeeps()
     {
         App()._ShowLog_Action();
-        window->SendKRVmessage(1, 20, 0, DataBytes{});
+        window->link().SendKRVmessage(1, 20, 0, DataBytes{});
         QCOMPARE(services->beeps, 1);
         QVERIFY(port->writes.isEmpty());
         QCOMPARE(logText(), QString());
@@ -304,7 +304,7 @@ private slots:
         connectDirect();
         App()._ShowLog_Action();
         window->inKRVstate = 5;
-        window->SendKRVmessage(1, 5, 2, DataBytes{1, 10, 99});
+        window->link().SendKRVmessage(1, 5, 2, DataBytes{1, 10, 99});
         const QList<QByteArray> expected{QByteArray("\xC1"), QByteArray("\x05"), QByteArray("\x02"),
                                          QByteArray("\x01"), QByteArray("\x0A"), QByteArray("\x4D")};
         QCOMPARE(port->writes, expected);
@@ -317,15 +317,15 @@ private slots:
         window->AdvancedMode();
         connectDirect();
         port->cts = false;
-        window->SendKRVmessage(0, 20, 0, DataBytes{});
+        window->link().SendKRVmessage(0, 20, 0, DataBytes{});
         QVERIFY(window->canvasHOLK->isHidden());
         QVERIFY(!window->labelNoCTS->isHidden());
         port->cts = true;
-        window->SendKRVmessage(0, 20, 0, DataBytes{});
+        window->link().SendKRVmessage(0, 20, 0, DataBytes{});
         QVERIFY(!window->canvasHOLK->isHidden());
         QVERIFY(window->labelNoCTS->isHidden());
         port->cts = false;
-        window->SendKRVmessage(0, 20, 0, DataBytes{});
+        window->link().SendKRVmessage(0, 20, 0, DataBytes{});
         window->Disconnect();
         QVERIFY(!window->canvasHOLK->isHidden());
         QVERIFY(window->labelNoCTS->isHidden());
@@ -380,7 +380,7 @@ private slots:
         App()._ShowLog_Action();
         window->KRVwindow[2] = new windowKRV;
         connect(window, &windowMain::messageHandedOn, this,
-                [this] { window->SendKRVmessage(2, 30, 0, DataBytes{}); });
+                [this] { window->link().SendKRVmessage(2, 30, 0, DataBytes{}); });
         port->takeWritten();
         port->receive(DirectFrame::build(2, 10, 2, {1, 3}));
         QCOMPARE(logText(), QString("<- (KRV2) C:010  L:002  D:001  003  \n-> (KRV2) C:030  L:000  \n"));

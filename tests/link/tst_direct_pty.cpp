@@ -53,7 +53,7 @@ private slots:
             }
         };
 
-        window.SendKRVmessage(3, 20, 0, DataBytes{});
+        window.link().SendKRVmessage(3, 20, 0, DataBytes{});
         QTRY_COMPARE_WITH_TIMEOUT(window.inKRVmessage.Command, uint8_t(20), 3000);
         QCOMPARE(window.inKRVmessage.Address, uint8_t(3));
         QCOMPARE(window.inKRVmessage.Length, uint8_t(3));
@@ -75,7 +75,7 @@ private slots:
         windowMain window(device.createPort());
         connectWindow(window);
         QCOMPARE(window.ConnectionStatus, windowMain::linkConnected);
-        window.SendKRVmessage(1, 5, 2, DataBytes{1, 10});
+        window.link().SendKRVmessage(1, 5, 2, DataBytes{1, 10});
         QCOMPARE(device.waitForBytes(6), QByteArray::fromHex("c10502010a4d"));
     }
 
