@@ -42,15 +42,15 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
     Key key{snapshot, pictureKeys(pictures), ratio, painter.font()};
+    if (key.pictures != imagesOf_) {
+        images_ = TurntableImages::of(pictures);
+        imagesOf_ = key.pictures;
+    }
     if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio && key_->font == key.font
         && onlyMotorIconDiffers(key_->snapshot, key.snapshot)) {
         // The icon turned: drawing again within its corner gives the same picture
         // as drawing it all, at a fraction of the cost.
-        QPainter onPicture(&picture_);
-        onPicture.setFont(key.font);
-        onPicture.setClipRect(turntableMotorIconArea(pictures));
-        drawTurntable(onPicture, snapshot, pictures);
-        onPicture.end();
+        renderTurntable(picture_, snapshot, images_, key.font, turntableMotorIconArea(pictures));
         key_ = std::move(key);
         ++renders_;
     } else if (key_ != key) {
@@ -60,10 +60,7 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
             picture_.setDevicePixelRatio(ratio);
         }
         picture_.fill(Qt::transparent);
-        QPainter onPicture(&picture_);
-        onPicture.setFont(key.font);
-        drawTurntable(onPicture, snapshot, pictures);
-        onPicture.end();
+        renderTurntable(picture_, snapshot, images_, key.font);
         key_ = std::move(key);
         ++renders_;
     }

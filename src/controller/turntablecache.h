@@ -10,7 +10,7 @@
 // Keeps the last turntable picture with everything it was drawn from: the
 // values, the pictures, the default font and the pixel ratio. A paint with the
 // same inputs shows the kept picture; any other draws anew, so what shows is
-// always what drawTurntable gives for the values of that paint.
+// always what renderTurntable gives for the values of that paint.
 class TurntableCache
 {
 public:
@@ -30,6 +30,9 @@ private:
     };
 
     std::optional<Key> key_;
+    // The pictures as images for the drawing thread, made once per set of pictures.
+    std::array<qint64, 8> imagesOf_{};
+    TurntableImages images_;
     QImage picture_;
     int renders_ = 0;
 };

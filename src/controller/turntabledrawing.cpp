@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 
 namespace {
@@ -52,7 +55,7 @@ QPointF sensorPoint(double angle, double r)
     return {kCentre + r * std::cos(theta), kCentre - r * std::sin(theta)};
 }
 
-void drawPictureCentred(QPainter &p, const QPixmap &picture, QPointF centre, double radians)
+void drawPictureCentred(QPainter &p, const QImage &picture, QPointF centre, double radians)
 {
     if (picture.isNull())
         return;
@@ -60,15 +63,15 @@ void drawPictureCentred(QPainter &p, const QPixmap &picture, QPointF centre, dou
     p.save();
     p.translate(centre);
     p.rotate(radians * 180.0 / M_PI);
-    p.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
+    p.drawImage(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
     p.restore();
 }
 
-void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntablePictures &pictures)
+void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntableImages &pictures)
 {
     const qint64 positions = positionsOf(s);
 
-    const QPixmap &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
+    const QImage &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
                                             : (s.position != 0 ? pictures.bridge48 : pictures.bridge48Unknown);
     drawPictureCentred(p, bridge, QPointF(kCentre, kCentre), trackAngle(s.position, positions));
 
@@ -189,6 +192,13 @@ TurntablePictures TurntablePictures::fromResources()
     return {DS(), DSL(), DS24(), DS24L(), cw_arrow16(), ccw_arrow16(), stop16(), estop16()};
 }
 
+TurntableImages TurntableImages::of(const TurntablePictures &p)
+{
+    return {p.bridge48.toImage(),       p.bridge48Unknown.toImage(),       p.bridge24.toImage(),
+            p.bridge24Unknown.toImage(), p.motorClockwise.toImage(),      p.motorCounterClockwise.toImage(),
+            p.motorStopped.toImage(),    p.motorEmergencyStop.toImage()};
+}
+
 QRect turntableMotorIconArea(const TurntablePictures &pictures)
 {
     double radius = 0.0;
@@ -205,6 +215,11 @@ QRect turntableMotorIconArea(const TurntablePictures &pictures)
 
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
 {
+    drawTurntable(painter, snapshot, TurntableImages::of(pictures));
+}
+
+void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntableImages &pictures)
+{
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.fillRect(QRectF(0.0, 0.0, 240.0, 240.0), kBackground);
@@ -213,4 +228,29 @@ void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const T
     else
         drawSensorView(painter, snapshot, pictures);
     painter.restore();
+}
+
+void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
+                     const QFont &font, const QRect &clip)
+{
+    const auto draw = [&] {
+        QPainter painter(&image);
+        painter.setFont(font);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        drawTurntable(painter, snapshot, pictures);
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        draw();
+        return;
+    }
+    // A reserved thread starts at once even when the pool's threads are all busy.
+    QSemaphore done;
+    pool->reserveThread();
+    pool->startOnReservedThread([&] {
+        draw();
+        done.release();
+    });
+    done.acquire();
 }

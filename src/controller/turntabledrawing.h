@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <array>
 
+class QFont;
 class QPainter;
 
 // Everything the turntable canvas shows, copied from the controller window at
@@ -40,9 +42,30 @@ struct TurntablePictures
     static TurntablePictures fromResources();
 };
 
+// The same pictures as images, which a thread other than the GUI thread may
+// draw. A pixmap's image holds the same pixels, so either draws the same.
+struct TurntableImages
+{
+    QImage bridge48, bridge48Unknown, bridge24, bridge24Unknown;
+    QImage motorClockwise, motorCounterClockwise, motorStopped, motorEmergencyStop;
+
+    static TurntableImages of(const TurntablePictures &pictures);
+};
+
 // Where the sensor view's motor icon can be, turned any way; nothing else the
 // drawing shows depends on the motor state or the icon's angle.
 QRect turntableMotorIconArea(const TurntablePictures &pictures);
 
-// Draws the whole 240 x 240 turntable canvas.
+// Draws the whole 240 x 240 turntable canvas with `painter`, on this thread.
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntableImages &pictures);
+
+// Draws the canvas onto `image` as the window shows it, with `font` as the
+// painter's font and only within `clip` when one is given. Every picture that
+// must match another one is drawn here: the drawing runs on a thread of Qt's
+// global pool, where Qt's raster engine fills each area in one piece, whereas
+// on any other thread it hands large fills to that pool in pieces and waits
+// for them, which costs more than the fill for a picture this small and
+// rounds a few pixels differently.
+void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
+                     const QFont &font, const QRect &clip = QRect());

@@ -21,9 +21,13 @@ QImage painted(const std::function<void(QPainter &)> &paint)
     return image;
 }
 
-QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+// The drawing as the window shows it, drawn afresh with the default font.
+QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures, const QFont &font = QFont())
 {
-    return painted([&](QPainter &p) { drawTurntable(p, s, pictures); });
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    renderTurntable(image, s, TurntableImages::of(pictures), font);
+    return image;
 }
 
 QImage cached(TurntableCache &cache, const TurntableSnapshot &s, const TurntablePictures &pictures)
@@ -119,19 +123,14 @@ private slots:
         painter.setFont(big);
         cache.draw(painter, setup, pictures);
         painter.end();
-        QImage expected(240, 240, QImage::Format_ARGB32_Premultiplied);
-        QPainter direct(&expected);
-        direct.setFont(big);
-        drawTurntable(direct, setup, pictures);
-        direct.end();
-        QCOMPARE(image, expected);
+        QCOMPARE(image, direct(setup, pictures, big));
 
         const TurntableSnapshot sensor = turning();
         cached(cache, sensor, pictures);
         QPixmap red(40, 200);
         red.fill(Qt::red);
         pictures.bridge48 = red;
-        QCOMPARE(cached(cache, sensor, pictures), ::direct(sensor, pictures));
+        QCOMPARE(cached(cache, sensor, pictures), direct(sensor, pictures));
         QCOMPARE(cache.renders(), 4);
     }
 
@@ -198,6 +197,38 @@ private slots:
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(fresh.canvasDS->grab().toImage(), window.canvasDS->grab().toImage());
+    }
+
+    // The drawing thread draws the texts in their fonts and the shapes exactly
+    // as this thread does. Without the bridge picture no fill is large enough
+    // for Qt to split it, so the pixels must match one for one.
+    void drawingThreadDrawsAsThisThread_data()
+    {
+        QTest::addColumn<TurntableSnapshot>("snapshot");
+        QTest::addColumn<int>("points");
+        QTest::newRow("sensor view") << turning() << 0;
+        QTest::newRow("24 positions, sensors lit") << [] {
+            TurntableSnapshot s = turning();
+            s.maxSensor = 24;
+            s.sensorActive[2] = 1;
+            s.sensorActive[7] = 2;
+            return s;
+        }() << 0;
+        QTest::newRow("recording") << inSetup(1) << 0;
+        QTest::newRow("table, large font") << inSetup(3) << 16;
+    }
+    void drawingThreadDrawsAsThisThread()
+    {
+        QFETCH(TurntableSnapshot, snapshot);
+        QFETCH(int, points);
+        QFont font;
+        if (points > 0)
+            font.setPointSize(points);
+        const QImage here = painted([&](QPainter &p) {
+            p.setFont(font);
+            drawTurntable(p, snapshot, TurntablePictures{});
+        });
+        QCOMPARE(direct(snapshot, TurntablePictures{}, font), here);
     }
 
     // A painter that scales cannot take the kept picture pixel for pixel.
