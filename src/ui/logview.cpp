@@ -10,7 +10,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextLayout>
+#include <QPaintEvent>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -125,6 +127,7 @@ void LogView::append(QStringView text)
 void LogView::clear()
 {
     store_.clear();
+    shownLines_ = 0;
     anchor_ = cursor_ = {};
     forgetLayouts();
     following_ = true;
@@ -139,6 +142,7 @@ int LogView::topLine() const
 void LogView::forgetLayouts()
 {
     decltype(layouts_)().swap(layouts_);
+    redrawAll_ = true;
 }
 
 qreal LogView::heightOfLayout(const QTextLayout &layout)
@@ -151,14 +155,13 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
 
 QTextLayout &LogView::layoutOf(qsizetype line)
 {
-    KeptLayout &entry = layouts_[line];
-    // A line only ever grows at its end: the same length is the same text.
-    const size_t bytes = store_.lineBytes(line);
-    if (entry.layout && entry.bytes == bytes)
+    QString text = store_.line(line);
+    KeptLayout &entry = layouts_[text];
+    entry.frame = frame_;
+    if (entry.layout)
         return *entry.layout;
-    entry.bytes = bytes;
     std::unique_ptr<QTextLayout> &kept = entry.layout;
-    kept = std::make_unique<QTextLayout>(store_.line(line), font());
+    kept = std::make_unique<QTextLayout>(std::move(text), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     kept->setTextOption(option);
@@ -198,13 +201,11 @@ void LogView::setTop(qsizetype line)
 void LogView::refresh()
 {
     if (layouts_.size() > kKeptLayouts) {
-        // Keep the lines in view and the newest ones; the rest are laid out again if needed.
-        const qsizetype top = topLine(), newest = store_.lineCount() - 1;
-        constexpr qsizetype kNear = kKeptLayouts / 4;
-        std::erase_if(layouts_, [=](const auto &kept) {
-            return (kept.first < top || kept.first >= top + kNear) && kept.first < newest - kNear;
-        });
+        // Keep the lines the last frame showed and measured; the rest are laid out again if needed.
+        std::erase_if(layouts_, [this](const auto &kept) { return kept.second.frame < frame_; });
     }
+    ++frame_;
+    const qsizetype oldTop = topLine();
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);
     QScrollBar *bar = verticalScrollBar();
@@ -214,18 +215,62 @@ void LogView::refresh()
     if (following_)
         bar->setValue(bar->maximum());
     scrolling_ = bar_->following = false;
-    viewport()->update();
+    showChanges(oldTop);
 }
 
-void LogView::paintEvent(QPaintEvent *)
+// Lines before the last one held at the last update are as they were, so the
+// ones still in sight keep their pixels, moved up by whole pixels when the
+// view followed new lines; only the last line then and those after it are
+// drawn anew. Anything else draws the whole view.
+void LogView::showChanges(qsizetype oldTop)
+{
+    const qsizetype top = topLine();
+    const qsizetype changed = shownLines_ - 1;
+    shownLines_ = store_.lineCount();
+    const int height = viewport()->height();
+    if (std::exchange(redrawAll_, false) || top < oldTop || changed < top) {
+        viewport()->update();
+        return;
+    }
+    qreal shift = 0.0;
+    for (qsizetype line = oldTop; line < top && shift < height; ++line)
+        shift += heightOf(line);
+    if (shift >= height || shift != std::floor(shift)) {
+        viewport()->update();
+        return;
+    }
+    qreal y = kMargin;
+    for (qsizetype line = top; line < changed && y < height; ++line)
+        y += heightOf(line);
+    if (shift > 0) {
+        viewport()->scroll(0, -static_cast<int>(shift));
+        // The top margin shows no line.
+        viewport()->update(0, 0, viewport()->width(), kMargin);
+    }
+    if (y < height) {
+        const int from = static_cast<int>(std::floor(y));
+        viewport()->update(0, from, viewport()->width(), height - from);
+    }
+}
+
+void LogView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QPalette &colours = palette();
     const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
-    const qreal bottom = viewport()->height();
+    // Lines wholly above the area to paint are only measured; a few pixels to
+    // spare for ink that reaches past a line's box.
+    constexpr int kSpare = 4;
+    const qreal paintFrom = event->rect().top() - kSpare;
+    const qreal bottom = qMin(viewport()->height(), event->rect().bottom() + 1 + kSpare);
     qreal y = kMargin;
     for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom; ++line) {
         QTextLayout &layout = layoutOf(line);
+        const qreal height = qMax<qreal>(1.0, heightOfLayout(layout));
+        if (y + height < paintFrom) {
+            y += height;
+            continue;
+        }
         QList<QTextLayout::FormatRange> selection;
         if (from != to && line >= from.line && line <= to.line) {
             const qsizetype start = line == from.line ? from.column : 0;
@@ -242,7 +287,7 @@ void LogView::paintEvent(QPaintEvent *)
         layout.draw(&painter, at, selection);
         if (hasFocus() && line == cursor_.line)
             layout.drawCursor(&painter, at, static_cast<int>(cursor_.column));
-        y += qMax<qreal>(1.0, heightOfLayout(layout));
+        y += height;
     }
 }
 
@@ -255,8 +300,10 @@ void LogView::resizeEvent(QResizeEvent *event)
 
 void LogView::scrollContentsBy(int, int)
 {
-    // The bar counts lines of different heights: draw the view anew.
-    viewport()->update();
+    // The bar counts lines of different heights: draw the view anew, unless
+    // the view moves it to follow new lines, and shows the change itself.
+    if (!scrolling_)
+        viewport()->update();
 }
 
 void LogView::changeEvent(QEvent *event)

@@ -4,6 +4,7 @@
 #include "ui/logstore.h"
 
 #include <QAbstractScrollArea>
+#include <QString>
 #include <memory>
 #include <unordered_map>
 
@@ -61,6 +62,7 @@ private:
     };
 
     void refresh();
+    void showChanges(qsizetype oldTop);
     QTextLayout &layoutOf(qsizetype line);
     qreal heightOf(qsizetype line) { return qMax<qreal>(1.0, heightOfLayout(layoutOf(line))); }
     static qreal heightOfLayout(const QTextLayout &layout);
@@ -77,10 +79,17 @@ private:
     bool following_ = true;
     bool scrolling_ = false;
     Pos anchor_, cursor_;
+    // Laid-out lines by their text: a log repeats its lines, and a text laid
+    // out once is drawn again wherever it shows, until it goes unused.
     struct KeptLayout
     {
         std::unique_ptr<QTextLayout> layout;
-        size_t bytes = 0;
+        quint64 frame = 0; // the last frame that used it
     };
-    std::unordered_map<qsizetype, KeptLayout> layouts_;
+    std::unordered_map<QString, KeptLayout> layouts_;
+    quint64 frame_ = 0;
+    // What the view was last brought up to date with: the lines then held,
+    // and whether everything must be drawn anew.
+    qsizetype shownLines_ = 0;
+    bool redrawAll_ = true;
 };
