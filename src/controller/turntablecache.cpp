@@ -55,11 +55,16 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
         ++renders_;
     } else if (key_ != key) {
         const int side = qCeil(kSide * ratio);
-        if (picture_.width() != side || picture_.devicePixelRatio() != ratio) {
-            picture_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        // At a whole number of pixels the drawing's background covers every
+        // pixel, opaque: the picture needs no alpha, and shows by a plain copy.
+        const bool covered = side == kSide * ratio;
+        const QImage::Format format = covered ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        if (picture_.width() != side || picture_.devicePixelRatio() != ratio || picture_.format() != format) {
+            picture_ = QImage(side, side, format);
             picture_.setDevicePixelRatio(ratio);
         }
-        picture_.fill(Qt::transparent);
+        if (!covered)
+            picture_.fill(Qt::transparent);
         renderTurntable(picture_, snapshot, images_, key.font);
         key_ = std::move(key);
         ++renders_;

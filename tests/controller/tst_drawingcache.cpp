@@ -231,6 +231,24 @@ private slots:
         QCOMPARE(direct(snapshot, TurntablePictures{}, font), here);
     }
 
+    // At a pixel ratio where the canvas ends within a pixel, its last row and
+    // column show what lies under it, as drawing it directly does.
+    void edgeWithinAPixelShowsWhatIsUnder()
+    {
+        TurntableCache cache;
+        QImage image(320, 320, QImage::Format_ARGB32_Premultiplied), expected = image;
+        for (QImage *each : {&image, &expected}) {
+            each->setDevicePixelRatio(1.33);
+            each->fill(Qt::white);
+        }
+        QPainter p(&image), q(&expected);
+        cache.draw(p, turning(), TurntablePictures{});
+        drawTurntable(q, turning(), TurntablePictures{});
+        p.end();
+        q.end();
+        QCOMPARE(image, expected);
+    }
+
     // A painter that scales cannot take the kept picture pixel for pixel.
     void scaledPainterDrawsDirectly()
     {
