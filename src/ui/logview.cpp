@@ -67,31 +67,42 @@ public:
     {
     }
 
-    // Set while the view moves the bar to follow new lines.
-    bool following = false;
+    // The view moves the bar to follow new lines between these two: the
+    // handle is compared once range and value are both set, since in between
+    // it stands where it never shows.
+    void startFollowing() { following_ = true; }
+    void endFollowing()
+    {
+        following_ = false;
+        if (moved())
+            pacer_.request();
+    }
+    FramePacer &pacer() { return pacer_; }
 
 protected:
     void sliderChange(SliderChange change) override
     {
-        const QRect handle = handleRect();
-        if (change != SliderOrientationChange && handle == shownHandle_ && isEnabled() == shownEnabled_)
+        if (following_)
             return;
-        shownHandle_ = handle;
-        shownEnabled_ = isEnabled();
-        if (following)
-            pacer_.request();
-        else
+        if (moved() || change == SliderOrientationChange)
             QScrollBar::sliderChange(change);
     }
 
 private:
-    QRect handleRect() const
+    // Whether the handle differs from the one last shown; it is shown from now on.
+    bool moved()
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        if (handle == shownHandle_ && isEnabled() == shownEnabled_)
+            return false;
+        shownHandle_ = handle;
+        shownEnabled_ = isEnabled();
+        return true;
     }
 
+    bool following_ = false;
     QRect shownHandle_;
     bool shownEnabled_ = true;
     FramePacer pacer_{[this] { update(); }, 100};
@@ -132,6 +143,11 @@ void LogView::clear()
     forgetLayouts();
     following_ = true;
     pacer_.request();
+}
+
+FramePacer &LogView::scrollBarPacer()
+{
+    return bar_->pacer();
 }
 
 int LogView::topLine() const
@@ -209,12 +225,14 @@ void LogView::refresh()
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);
     QScrollBar *bar = verticalScrollBar();
-    scrolling_ = bar_->following = true;
+    scrolling_ = true;
+    bar_->startFollowing();
     bar->setRange(0, static_cast<int>(maximum));
     bar->setPageStep(static_cast<int>(qMax<qsizetype>(1, last - maximum)));
     if (following_)
         bar->setValue(bar->maximum());
-    scrolling_ = bar_->following = false;
+    scrolling_ = false;
+    bar_->endFollowing();
     showChanges(oldTop);
 }
 

@@ -40,6 +40,8 @@ public:
     int topLine() const;
     bool followsNewest() const { return following_; }
     FramePacer &pacer() { return pacer_; }
+    // Paces the scroll bar's repaints while the view follows new lines.
+    FramePacer &scrollBarPacer();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -184,6 +184,36 @@ private slots:
         }
     }
 
+    // While the view follows new lines the scroll bar repaints, at its own
+    // pace, only when its handle moved: in a long log a handful of new lines
+    // leave it where it is. Then it shows where it stands.
+    void scrollBarRepaintsOnlyWhenItsHandleMoved()
+    {
+        FramePacer &bar = view->scrollBarPacer();
+        const qint64 now = bar.clock();
+        bar.clock = [now] { return now; }; // a repaint asked for now waits
+        view->append(numbered(0, 5000));
+        settle();
+        bar.flush();
+        view->append(numbered(5000, 5200));
+        settle();
+        QVERIFY(!bar.pending());
+
+        view->clear();
+        view->append(numbered(0, 40));
+        settle();
+        QVERIFY(bar.pending());
+        bar.flush();
+        QCoreApplication::processEvents();
+        QScrollBar *scrollBar = view->verticalScrollBar();
+        const QPoint at = scrollBar->mapTo(view.get(), QPoint());
+        const QImage shown = view->screen()
+                                 ->grabWindow(view->winId(), at.x(), at.y(), scrollBar->width(), scrollBar->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, scrollBar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     // Wrapped lines take more room, so fewer of them fit and the scroll range grows.
     void longLinesWrap()
     {
