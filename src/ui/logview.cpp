@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextLayout>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <array>
 #include <cmath>
@@ -18,8 +19,9 @@ namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Laid-out lines kept between paints: a few views full.
-constexpr size_t kKeptLayouts = 160;
+// Laid-out lines kept between paints, with their pictures: a couple of views
+// full, about 2 MB at most in the log window.
+constexpr size_t kKeptLayouts = 100;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -157,8 +159,16 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
+    decltype(lines_)().swap(lines_);
     decltype(layouts_)().swap(layouts_);
     redrawAll_ = true;
+}
+
+void LogView::setLinePictures(bool on)
+{
+    linePictures_ = on;
+    forgetLayouts();
+    refresh();
 }
 
 qreal LogView::heightOfLayout(const QTextLayout &layout)
@@ -169,13 +179,20 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
     return last.y() + last.height();
 }
 
-QTextLayout &LogView::layoutOf(qsizetype line)
+LogView::KeptLayout &LogView::keptOf(qsizetype line)
 {
+    const size_t bytes = store_.lineBytes(line);
+    auto &byLine = lines_[line];
+    if (byLine.second && byLine.first == bytes) {
+        byLine.second->frame = frame_;
+        return *byLine.second;
+    }
     QString text = store_.line(line);
     KeptLayout &entry = layouts_[text];
+    byLine = {bytes, &entry};
     entry.frame = frame_;
     if (entry.layout)
-        return *entry.layout;
+        return entry;
     std::unique_ptr<QTextLayout> &kept = entry.layout;
     kept = std::make_unique<QTextLayout>(std::move(text), font());
     QTextOption option;
@@ -191,7 +208,28 @@ QTextLayout &LogView::layoutOf(qsizetype line)
         y += row.height();
     }
     kept->endLayout();
-    return *kept;
+    entry.height = qMax<qreal>(1.0, heightOfLayout(*kept));
+    return entry;
+}
+
+// A picture copied onto the view shows the same pixels as the text drawn there
+// when it is made on the same kind of image, on the same background, and lands
+// on whole pixels.
+const QImage *LogView::pictureOf(KeptLayout &kept, const QImage *device, const QColor &text,
+                                 const QColor &background)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!device || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
+        return nullptr;
+    if (kept.picture.isNull()) {
+        kept.picture = QImage(QSize(viewport()->width(), static_cast<int>(kept.height)) * ratio, device->format());
+        kept.picture.setDevicePixelRatio(ratio);
+        kept.picture.fill(background);
+        QPainter painter(&kept.picture);
+        painter.setPen(text);
+        kept.layout->draw(&painter, QPointF(kMargin, 0.0));
+    }
+    return &kept.picture;
 }
 
 qsizetype LogView::topShowing(qsizetype line)
@@ -216,8 +254,9 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    if (layouts_.size() > kKeptLayouts) {
+    if (layouts_.size() > kKeptLayouts || lines_.size() > kKeptLayouts) {
         // Keep the lines the last frame showed and measured; the rest are laid out again if needed.
+        lines_.clear();
         std::erase_if(layouts_, [this](const auto &kept) { return kept.second.frame < frame_; });
     }
     ++frame_;
@@ -275,6 +314,19 @@ void LogView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QPalette &colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    // Pictures need a plain background, and are made anew when its colour or the text's changed.
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    const QImage *device = dynamic_cast<const QImage *>(painter.paintEngine()->paintDevice());
+    if (!linePictures_ || background.style() != Qt::SolidPattern || !background.isOpaque())
+        device = nullptr;
+    if (device && (text != pictureText_ || background.color() != pictureBackground_ || device->format() != pictureFormat_)) {
+        pictureText_ = text;
+        pictureBackground_ = background.color();
+        pictureFormat_ = device->format();
+        for (auto &[key, kept] : layouts_)
+            kept.picture = QImage();
+    }
     const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
     // Lines wholly above the area to paint are only measured; a few pixels to
     // spare for ink that reaches past a line's box.
@@ -283,14 +335,24 @@ void LogView::paintEvent(QPaintEvent *event)
     const qreal bottom = qMin(viewport()->height(), event->rect().bottom() + 1 + kSpare);
     qreal y = kMargin;
     for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom; ++line) {
-        QTextLayout &layout = layoutOf(line);
-        const qreal height = qMax<qreal>(1.0, heightOfLayout(layout));
+        KeptLayout &kept = keptOf(line);
+        QTextLayout &layout = *kept.layout;
+        const qreal height = kept.height;
         if (y + height < paintFrom) {
             y += height;
             continue;
         }
+        const bool selected = from != to && line >= from.line && line <= to.line;
+        const bool withCursor = hasFocus() && line == cursor_.line;
+        if (!selected && !withCursor && y == std::floor(y)) {
+            if (const QImage *picture = pictureOf(kept, device, text, background.color())) {
+                painter.drawImage(QPointF(0.0, y), *picture);
+                y += height;
+                continue;
+            }
+        }
         QList<QTextLayout::FormatRange> selection;
-        if (from != to && line >= from.line && line <= to.line) {
+        if (selected) {
             const qsizetype start = line == from.line ? from.column : 0;
             const qsizetype end = line == to.line ? to.column : layout.text().size() + 1;
             QTextLayout::FormatRange range;
@@ -301,9 +363,9 @@ void LogView::paintEvent(QPaintEvent *event)
             selection << range;
         }
         const QPointF at(kMargin, y);
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(text);
         layout.draw(&painter, at, selection);
-        if (hasFocus() && line == cursor_.line)
+        if (withCursor)
             layout.drawCursor(&painter, at, static_cast<int>(cursor_.column));
         y += height;
     }

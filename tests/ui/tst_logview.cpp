@@ -53,11 +53,13 @@ class LogViewTest : public QObject
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
-    // A new view of the same size, font, text, place and selection (one made
-    // by Select All), drawn whole.
+    // A new view of the same size, font, palette, text, place and selection
+    // (one made by Select All), drawn whole, with the text of every line.
     QImage fresh() const
     {
         LogView other;
+        other.setLinePictures(false);
+        other.setPalette(view->palette());
         other.resize(view->size());
         other.setFont(view->font());
         const QString text = view->toPlainText(), selected = view->selectedText();
@@ -124,8 +126,8 @@ private slots:
     }
 
     // The view keeps the pixels of lines that stay in sight, draws only what
-    // changed, and lays out a text once: after every frame it must show
-    // exactly what a new view of the same text shows.
+    // changed, lays out a text once and draws it from a picture: after every
+    // frame it must show exactly what a new view that draws the text shows.
     void showsWhatAFreshPaintShows_data()
     {
         QTest::addColumn<QList<Step>>("steps");
@@ -165,6 +167,14 @@ private slots:
         QTest::newRow("selection while following")
             << QList<Step>{add(numbered(0, 100)), [](LogView &v) { v.selectAll(); }, add(numbered(100, 103)),
                            add(numbered(103, 106))};
+        QTest::newRow("colours") << QList<Step>{add(numbered(0, 100)),
+                                                [](LogView &v) {
+                                                    QPalette colours = v.palette();
+                                                    colours.setColor(QPalette::Text, Qt::darkRed);
+                                                    colours.setColor(QPalette::Base, Qt::yellow);
+                                                    v.setPalette(colours);
+                                                },
+                                                add(numbered(100, 103))};
         QTest::newRow("part of the view waits for a paint")
             << QList<Step>{add(numbered(0, 100)),
                            [](LogView &v) {
