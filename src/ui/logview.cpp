@@ -159,7 +159,7 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
-    decltype(lines_)().swap(lines_);
+    lines_.fill({});
     decltype(layouts_)().swap(layouts_);
     redrawAll_ = true;
 }
@@ -182,14 +182,14 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
 LogView::KeptLayout &LogView::keptOf(qsizetype line)
 {
     const size_t bytes = store_.lineBytes(line);
-    auto &byLine = lines_[line];
-    if (byLine.second && byLine.first == bytes) {
-        byLine.second->frame = frame_;
-        return *byLine.second;
+    LineSlot &slot = lines_[static_cast<size_t>(line) % lines_.size()];
+    if (slot.line == line && slot.bytes == bytes) {
+        slot.kept->frame = frame_;
+        return *slot.kept;
     }
     QString text = store_.line(line);
     KeptLayout &entry = layouts_[text];
-    byLine = {bytes, &entry};
+    slot = {line, bytes, &entry};
     entry.frame = frame_;
     if (entry.layout)
         return entry;
@@ -254,9 +254,9 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    if (layouts_.size() > kKeptLayouts || lines_.size() > kKeptLayouts) {
+    if (layouts_.size() > kKeptLayouts) {
         // Keep the lines the last frame showed and measured; the rest are laid out again if needed.
-        lines_.clear();
+        lines_.fill({});
         std::erase_if(layouts_, [this](const auto &kept) { return kept.second.frame < frame_; });
     }
     ++frame_;

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -100,8 +101,15 @@ private:
     bool scrolling_ = false;
     Pos anchor_, cursor_;
     std::unordered_map<QString, KeptLayout> layouts_;
-    // The same by line, with the line's size then: a line only grows at its end.
-    std::unordered_map<qsizetype, std::pair<size_t, KeptLayout *>> lines_;
+    // The same for the lines seen last, by line number modulo their count,
+    // with the line's size then: a line only grows at its end.
+    struct LineSlot
+    {
+        qsizetype line = -1;
+        size_t bytes = 0;
+        KeptLayout *kept = nullptr;
+    };
+    std::array<LineSlot, 256> lines_{};
     // Lines draw from kept pictures; tests compare with drawing the text each time.
     bool linePictures_ = true;
     QColor pictureText_, pictureBackground_;
