@@ -3,8 +3,10 @@
 #include "ui/pictures.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QSemaphore>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 #include <cmath>
@@ -80,17 +82,12 @@ void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntableImag
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(112.0 + 109.0 * std::sin(target), 112.0 - 109.0 * std::cos(target), 16.0, 16.0));
 
-    // 9 canvas pixels, not points: the number offsets fit a glyph about 9 px high,
-    // and a point size would grow with the screen's dpi and run into the neighbours.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(9);
-    p.setFont(font);
     for (qint64 i = 1; i <= positions; ++i) {
         const qint64 state = s.sensorActive[static_cast<size_t>(i - 1)];
         p.setPen(state == 1 ? kSeenGreen : state == 2 ? kActiveRed : QColor(Qt::black));
         const double phi = trackAngle(i, positions);
-        p.drawText(QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)),
-                   QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+        drawTrackNumber(p, static_cast<int>(i),
+                        QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)));
     }
 
     const QPointF iconCentre = kMotorIconCentre;
@@ -185,7 +182,52 @@ void drawSetupView(QPainter &p, const TurntableSnapshot &s)
     }
 }
 
+// The track numbers "01" to "48" shaped once per thread (a shaped font belongs
+// to its thread), with their baseline at 0: shaping 48 numbers at every
+// drawing costs more than drawing them.
+using TrackNumbers = std::array<QList<QGlyphRun>, 48>;
+
+const TrackNumbers &trackNumbers()
+{
+    thread_local const TrackNumbers numbers = [] {
+        TrackNumbers shaped;
+        const QFont font = trackNumberFont();
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            QTextLayout layout(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), font);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            shaped[i] = layout.glyphRuns();
+            for (QGlyphRun &run : shaped[i]) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF &at : positions)
+                    at.ry() -= line.ascent();
+                run.setPositions(positions);
+            }
+        }
+        return shaped;
+    }();
+    return numbers;
+}
+
 } // namespace
+
+QFont trackNumberFont()
+{
+    // 9 canvas pixels, not points: the number offsets fit a glyph about 9 px high,
+    // and a point size would grow with the screen's dpi and run into the neighbours.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(9);
+    return font;
+}
+
+void drawTrackNumber(QPainter &painter, int number, QPointF baseline)
+{
+    if (number < 1 || number > 48)
+        return;
+    for (const QGlyphRun &run : trackNumbers()[static_cast<size_t>(number - 1)])
+        painter.drawGlyphRun(baseline, run);
+}
 
 TurntablePictures TurntablePictures::fromResources()
 {

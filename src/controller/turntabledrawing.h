@@ -56,6 +56,13 @@ struct TurntableImages
 // drawing shows depends on the motor state or the icon's angle.
 QRect turntableMotorIconArea(const TurntablePictures &pictures);
 
+// The font of the track numbers around the sensor view.
+QFont trackNumberFont();
+// Draws track number `number` (1 to 48, two digits) with its baseline starting
+// at `baseline`, in the pen's colour: the same pixels as the text drawn there
+// in trackNumberFont(), from glyphs shaped once.
+void drawTrackNumber(QPainter &painter, int number, QPointF baseline);
+
 // Draws the whole 240 x 240 turntable canvas with `painter`, on this thread.
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntableImages &pictures);

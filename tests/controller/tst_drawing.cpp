@@ -391,6 +391,40 @@ private slots:
     // The numbers must stay readable: no two neighbours touch, and the target
     // ring runs clear of the digits it circles, whichever number it circles.
     void numbersStandApart_data() { numbersAllRoundInBlack_data(); }
+    // The numbers come from glyphs shaped once: each must show exactly the
+    // pixels of its text drawn at the same point, wherever that falls between
+    // pixels, in each of its colours.
+    void numberDrawsAsItsText_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("green") << QColor(0x00, 0xC0, 0x00);
+        QTest::newRow("red") << QColor(0xC0, 0x00, 0x00);
+    }
+    void numberDrawsAsItsText()
+    {
+        QFETCH(QColor, colour);
+        for (int n = 1; n <= 48; ++n) {
+            // Baselines at every sixteenth of a pixel, and the text's own rounding.
+            const QPointF at(20.0 + 4.0 * (n % 12) + n / 16.0, 30.0 + 11.0 * (n / 12) + (n % 16) / 16.0 + 0.03);
+            QImage glyphs(240, 240, QImage::Format_ARGB32_Premultiplied), text = glyphs;
+            glyphs.fill(kBackground);
+            text.fill(kBackground);
+            QPainter g(&glyphs), t(&text);
+            g.setPen(colour);
+            drawTrackNumber(g, n, at);
+            t.setPen(colour);
+            t.setFont(trackNumberFont());
+            t.drawText(at, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+            g.end();
+            t.end();
+            QVERIFY2(glyphs == text, qPrintable(QStringLiteral("number %1").arg(n)));
+            QImage plain = text;
+            plain.fill(kBackground);
+            QVERIFY(text != plain);
+        }
+    }
+
     void numbersStandApart()
     {
         QFETCH(int, maxSensor);
