@@ -39,7 +39,7 @@ void paint(benchmark::State &state, const TurntableSnapshot &snapshot)
             renderTurntable(image, snapshot, images, QFont());
         } else {
             QPainter painter(&image);
-            drawTurntable(painter, snapshot, pictures);
+            drawTurntable(painter, snapshot, images);
             painter.end();
         }
         benchmark::DoNotOptimize(image.constBits());

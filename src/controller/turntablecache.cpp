@@ -22,14 +22,27 @@ bool wholePixelShift(const QTransform &t)
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
-// Both in the sensor view, and nothing but the motor icon differs.
-bool onlyMotorIconDiffers(TurntableSnapshot a, const TurntableSnapshot &b)
+// Where the sensor view drawn for `now` can differ from the one drawn for
+// `kept`, when nothing but the motor icon and the bridge's position changed;
+// nothing when anything else did.
+std::optional<QRegion> changedArea(TurntableSnapshot kept, const TurntableSnapshot &now, const QRegion &iconArea,
+                                   const QRegion &bridgeArea)
 {
-    if (a.setupPhase > 0 || b.setupPhase > 0)
-        return false;
-    a.motorStatus = b.motorStatus;
-    a.iconAngle = b.iconAngle;
-    return a == b;
+    if (kept.setupPhase > 0 || now.setupPhase > 0)
+        return std::nullopt;
+    QRegion area;
+    if (kept.motorStatus != now.motorStatus || kept.iconAngle != now.iconAngle) {
+        area += iconArea;
+        kept.motorStatus = now.motorStatus;
+        kept.iconAngle = now.iconAngle;
+    }
+    if (kept.position != now.position && !bridgeArea.isEmpty()) {
+        area += bridgeArea;
+        kept.position = now.position;
+    }
+    if (kept != now)
+        return std::nullopt;
+    return area;
 }
 
 } // namespace
@@ -46,11 +59,14 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
         images_ = TurntableImages::of(pictures);
         imagesOf_ = key.pictures;
     }
-    if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio && key_->font == key.font
-        && onlyMotorIconDiffers(key_->snapshot, key.snapshot)) {
-        // The icon turned: drawing again within its corner gives the same picture
-        // as drawing it all, at a fraction of the cost.
-        renderTurntable(picture_, snapshot, images_, key.font, turntableMotorIconArea(pictures));
+    std::optional<QRegion> changed;
+    if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio
+        && key_->font == key.font)
+        changed = changedArea(key_->snapshot, key.snapshot, turntableMotorIconArea(pictures), images_.bridgeArea);
+    if (changed && !changed->isEmpty()) {
+        // The icon turned or the bridge moved: drawing again within their areas
+        // gives the same picture as drawing it all, at a fraction of the cost.
+        renderTurntable(picture_, snapshot, images_, key.font, *changed);
         key_ = std::move(key);
         ++renders_;
     } else if (key_ != key) {

@@ -69,13 +69,57 @@ void drawPictureCentred(QPainter &p, const QImage &picture, QPointF centre, doub
     p.restore();
 }
 
+// The disc about the canvas's centre outside which no bridge picture shows,
+// turned any way: a picture turns about its centre, which the drawing puts on
+// the canvas's, so a pixel farther from it than every inked pixel of the
+// picture samples only transparent ones.
+QRegion bridgeAreaOf(std::initializer_list<const QImage *> pictures)
+{
+    double reach = 0.0;
+    for (const QImage *picture : pictures) {
+        if (picture->isNull())
+            continue;
+        const QImage argb = picture->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int width = argb.width();
+        const double cx = width / 2.0, cy = argb.height() / 2.0;
+        const auto distance = [&](int x, int y) {
+            return std::hypot(std::abs(x + 0.5 - cx) + 0.5, std::abs(y + 0.5 - cy) + 0.5) / argb.devicePixelRatio();
+        };
+        for (int y = 0; y < argb.height(); ++y) {
+            // In a row the inked pixels farthest from the centre are its first and last.
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            int first = 0, last = width - 1;
+            while (first < width && qAlpha(row[first]) == 0)
+                ++first;
+            if (first == width)
+                continue;
+            while (qAlpha(row[last]) == 0)
+                --last;
+            reach = std::max({reach, distance(first, y), distance(last, y)});
+        }
+    }
+    if (reach == 0.0)
+        return {};
+    // The smoothing reaches a pixel past the inked ones, and the disc's edge
+    // follows whole pixels: three pixels more, one of them to spare.
+    const int radius = static_cast<int>(std::ceil(reach)) + 3;
+    const int centre = static_cast<int>(kCentre);
+    return QRegion(centre - radius, centre - radius, 2 * radius, 2 * radius, QRegion::Ellipse);
+}
+
 void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntableImages &pictures)
 {
     const qint64 positions = positionsOf(s);
 
     const QImage &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
                                             : (s.position != 0 ? pictures.bridge48 : pictures.bridge48Unknown);
+    // Only within its area, also when drawn whole: Qt's smoothing of a turned
+    // picture rounds differently with where its rows start and end, so a
+    // picture redrawn within that area alone matches only one drawn so too.
+    p.save();
+    p.setClipRegion(pictures.bridgeArea, Qt::IntersectClip);
     drawPictureCentred(p, bridge, QPointF(kCentre, kCentre), trackAngle(s.position, positions));
+    p.restore();
 
     const double target = trackAngle(s.target, positions);
     p.setPen(QPen(kTargetRing, 1));
@@ -236,9 +280,12 @@ TurntablePictures TurntablePictures::fromResources()
 
 TurntableImages TurntableImages::of(const TurntablePictures &p)
 {
-    return {p.bridge48.toImage(),       p.bridge48Unknown.toImage(),       p.bridge24.toImage(),
-            p.bridge24Unknown.toImage(), p.motorClockwise.toImage(),      p.motorCounterClockwise.toImage(),
-            p.motorStopped.toImage(),    p.motorEmergencyStop.toImage()};
+    TurntableImages images{p.bridge48.toImage(),       p.bridge48Unknown.toImage(),  p.bridge24.toImage(),
+                           p.bridge24Unknown.toImage(), p.motorClockwise.toImage(),  p.motorCounterClockwise.toImage(),
+                           p.motorStopped.toImage(),    p.motorEmergencyStop.toImage(), QRegion()};
+    images.bridgeArea =
+        bridgeAreaOf({&images.bridge48, &images.bridge48Unknown, &images.bridge24, &images.bridge24Unknown});
+    return images;
 }
 
 QRect turntableMotorIconArea(const TurntablePictures &pictures)
@@ -273,13 +320,13 @@ void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const T
 }
 
 void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
-                     const QFont &font, const QRect &clip)
+                     const QFont &font, const QRegion &clip)
 {
     const auto draw = [&] {
         QPainter painter(&image);
         painter.setFont(font);
-        if (!clip.isNull())
-            painter.setClipRect(clip);
+        if (!clip.isEmpty())
+            painter.setClipRegion(clip);
         drawTurntable(painter, snapshot, pictures);
     };
     QThreadPool *pool = QThreadPool::globalInstance();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <array>
 
 class QFont;
@@ -48,6 +49,11 @@ struct TurntableImages
 {
     QImage bridge48, bridge48Unknown, bridge24, bridge24Unknown;
     QImage motorClockwise, motorCounterClockwise, motorStopped, motorEmergencyStop;
+    // Where the bridge pictures can show, turned to any track: the disc about
+    // the centre that holds every pixel of theirs that is not wholly
+    // transparent, and the pixels those blend into. Nothing else the sensor
+    // view shows depends on the bridge's position.
+    QRegion bridgeArea;
 
     static TurntableImages of(const TurntablePictures &pictures);
 };
@@ -75,4 +81,4 @@ void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const T
 // for them, which costs more than the fill for a picture this small and
 // rounds a few pixels differently.
 void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
-                     const QFont &font, const QRect &clip = QRect());
+                     const QFont &font, const QRegion &clip = QRegion());

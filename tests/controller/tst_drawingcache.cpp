@@ -99,6 +99,31 @@ private slots:
         QCOMPARE(cache.renders(), 2);
     }
 
+    // A turning bridge redraws only where it can show, with the motor icon's
+    // corner when that turned too: through every track, each picture must be
+    // the one drawn afresh.
+    void bridgeTurningThroughEveryTrack_data()
+    {
+        QTest::addColumn<qint64>("positions");
+        QTest::newRow("48 positions") << qint64(48);
+        QTest::newRow("24 positions") << qint64(24);
+    }
+    void bridgeTurningThroughEveryTrack()
+    {
+        QFETCH(qint64, positions);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        TurntableSnapshot s = turning();
+        s.maxSensor = positions;
+        for (qint64 track = 0; track <= positions; ++track) {
+            s.position = track;
+            if (track % 2 == 1)
+                s.iconAngle = (s.iconAngle + 15) % 360;
+            QVERIFY2(cached(cache, s, pictures) == direct(s, pictures), qPrintable(QStringLiteral("track %1").arg(track)));
+        }
+        QCOMPARE(cache.renders(), int(positions) + 1);
+    }
+
     void sameValuesDrawOnce()
     {
         const TurntablePictures pictures = TurntablePictures::fromResources();
