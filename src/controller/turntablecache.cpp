@@ -25,7 +25,7 @@ bool wholePixelShift(const QTransform &t)
 // Where the sensor view drawn for `now` can differ from the one drawn for
 // `kept`, when nothing but the motor icon and the bridge's position changed;
 // nothing when anything else did.
-std::optional<QRegion> changedArea(TurntableSnapshot kept, const TurntableSnapshot &now, const QRegion &iconArea,
+std::optional<QRegion> differingArea(TurntableSnapshot kept, const TurntableSnapshot &now, const QRegion &iconArea,
                                    const QRegion &bridgeArea)
 {
     if (kept.setupPhase > 0 || now.setupPhase > 0)
@@ -47,11 +47,28 @@ std::optional<QRegion> changedArea(TurntableSnapshot kept, const TurntableSnapsh
 
 } // namespace
 
-void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+std::optional<QRegion> TurntableCache::partOf(const TurntableSnapshot &snapshot,
+                                              const std::array<qint64, 8> &pictures,
+                                              const TurntablePictures &given) const
 {
+    if (!key_ || key_->pictures != pictures || imagesOf_ != pictures)
+        return std::nullopt;
+    return differingArea(key_->snapshot, snapshot, turntableMotorIconArea(given), images_.bridgeArea);
+}
+
+QRegion TurntableCache::changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const
+{
+    if (key_ && key_->snapshot == snapshot && key_->pictures == pictureKeys(pictures))
+        return {};
+    return partOf(snapshot, pictureKeys(pictures), pictures).value_or(QRegion(0, 0, kSide, kSide));
+}
+
+QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+{
+    const QRegion whole(0, 0, kSide, kSide);
     if (!wholePixelShift(painter.transform())) {
         drawTurntable(painter, snapshot, pictures);
-        return;
+        return whole;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
     Key key{snapshot, pictureKeys(pictures), ratio, painter.font()};
@@ -59,16 +76,17 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
         images_ = TurntableImages::of(pictures);
         imagesOf_ = key.pictures;
     }
-    std::optional<QRegion> changed;
-    if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio
-        && key_->font == key.font)
-        changed = changedArea(key_->snapshot, key.snapshot, turntableMotorIconArea(pictures), images_.bridgeArea);
-    if (changed && !changed->isEmpty()) {
+    QRegion drawn;
+    std::optional<QRegion> part;
+    if (key_ && key_ != key && key_->pixelRatio == key.pixelRatio && key_->font == key.font)
+        part = partOf(snapshot, key.pictures, pictures);
+    if (part && !part->isEmpty()) {
         // The icon turned or the bridge moved: drawing again within their areas
         // gives the same picture as drawing it all, at a fraction of the cost.
-        renderTurntable(picture_, snapshot, images_, key.font, *changed);
+        renderTurntable(picture_, snapshot, images_, key.font, *part);
         key_ = std::move(key);
         ++renders_;
+        drawn = *part;
     } else if (key_ != key) {
         const int side = qCeil(kSide * ratio);
         // At a whole number of pixels the drawing's background covers every
@@ -84,6 +102,8 @@ void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, 
         renderTurntable(picture_, snapshot, images_, key.font);
         key_ = std::move(key);
         ++renders_;
+        drawn = whole;
     }
     painter.drawImage(QPointF(0.0, 0.0), picture_);
+    return drawn;
 }

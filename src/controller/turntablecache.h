@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <array>
 #include <optional>
 
@@ -14,7 +15,14 @@
 class TurntableCache
 {
 public:
-    void draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+    // Returns where the picture drawn differs from the last one: nothing when
+    // it is the same, all of the canvas when it is another.
+    QRegion draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+
+    // Where a paint of these values would show other pixels than the kept
+    // picture, with the same font and pixel ratio (a change of those repaints
+    // the whole canvas anyway): nothing when nothing it shows changed.
+    QRegion changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const;
 
     // How often the picture was drawn anew.
     int renders() const { return renders_; }
@@ -28,6 +36,9 @@ private:
         QFont font;
         bool operator==(const Key &) const = default;
     };
+
+    std::optional<QRegion> partOf(const TurntableSnapshot &snapshot, const std::array<qint64, 8> &pictures,
+                                  const TurntablePictures &given) const;
 
     std::optional<Key> key_;
     // The pictures as images for the drawing thread, made once per set of pictures.
