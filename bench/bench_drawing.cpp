@@ -10,20 +10,20 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 // Text needs a running application; the benchmarks need no screen.
 void ensureApplication()
 {
-    static std::unique_ptr<QGuiApplication> app;
+    // Kept to the end: an application destroyed among the statics crashes.
+    static QGuiApplication *app = nullptr;
     if (!app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench_drawing";
         static char *argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = new QGuiApplication(argc, argv);
     }
 }
 

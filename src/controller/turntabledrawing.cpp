@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
@@ -126,11 +127,12 @@ void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntableImag
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(112.0 + 109.0 * std::sin(target), 112.0 - 109.0 * std::cos(target), 16.0, 16.0));
 
+    const QRawFont numberFont = QRawFont::fromFont(trackNumberFont());
     for (qint64 i = 1; i <= positions; ++i) {
         const qint64 state = s.sensorActive[static_cast<size_t>(i - 1)];
         p.setPen(state == 1 ? kSeenGreen : state == 2 ? kActiveRed : QColor(Qt::black));
         const double phi = trackAngle(i, positions);
-        drawTrackNumber(p, static_cast<int>(i),
+        drawTrackNumber(p, numberFont, static_cast<int>(i),
                         QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)));
     }
 
@@ -226,14 +228,20 @@ void drawSetupView(QPainter &p, const TurntableSnapshot &s)
     }
 }
 
-// The track numbers "01" to "48" shaped once per thread (a shaped font belongs
-// to its thread), with their baseline at 0: shaping 48 numbers at every
-// drawing costs more than drawing them.
-using TrackNumbers = std::array<QList<QGlyphRun>, 48>;
+// The glyphs of the track numbers "01" to "48" and their places on a
+// baseline at 0, shaped once: shaping 48 numbers at every drawing costs more
+// than drawing them. Plain values, the same for every thread; the font they
+// are drawn in belongs to the drawing thread.
+struct TrackNumber
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+using TrackNumbers = std::array<TrackNumber, 48>;
 
 const TrackNumbers &trackNumbers()
 {
-    thread_local const TrackNumbers numbers = [] {
+    static const TrackNumbers numbers = [] {
         TrackNumbers shaped;
         const QFont font = trackNumberFont();
         for (size_t i = 0; i < shaped.size(); ++i) {
@@ -241,12 +249,10 @@ const TrackNumbers &trackNumbers()
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
-            shaped[i] = layout.glyphRuns();
-            for (QGlyphRun &run : shaped[i]) {
-                QList<QPointF> positions = run.positions();
-                for (QPointF &at : positions)
-                    at.ry() -= line.ascent();
-                run.setPositions(positions);
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                shaped[i].glyphs += run.glyphIndexes();
+                for (QPointF at : run.positions())
+                    shaped[i].positions << QPointF(at.x(), at.y() - line.ascent());
             }
         }
         return shaped;
@@ -267,10 +273,19 @@ QFont trackNumberFont()
 
 void drawTrackNumber(QPainter &painter, int number, QPointF baseline)
 {
+    drawTrackNumber(painter, QRawFont::fromFont(trackNumberFont()), number, baseline);
+}
+
+void drawTrackNumber(QPainter &painter, const QRawFont &font, int number, QPointF baseline)
+{
     if (number < 1 || number > 48)
         return;
-    for (const QGlyphRun &run : trackNumbers()[static_cast<size_t>(number - 1)])
-        painter.drawGlyphRun(baseline, run);
+    const TrackNumber &shaped = trackNumbers()[static_cast<size_t>(number - 1)];
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(shaped.glyphs);
+    run.setPositions(shaped.positions);
+    painter.drawGlyphRun(baseline, run);
 }
 
 TurntablePictures TurntablePictures::fromResources()

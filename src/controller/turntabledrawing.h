@@ -7,6 +7,7 @@
 
 class QFont;
 class QPainter;
+class QRawFont;
 
 // Everything the turntable canvas shows, copied from the controller window at
 // the moment of a paint. The drawing reads nothing else.
@@ -66,8 +67,10 @@ QRect turntableMotorIconArea(const TurntablePictures &pictures);
 QFont trackNumberFont();
 // Draws track number `number` (1 to 48, two digits) with its baseline starting
 // at `baseline`, in the pen's colour: the same pixels as the text drawn there
-// in trackNumberFont(), from glyphs shaped once.
+// in trackNumberFont(), from glyphs shaped once. `font` is trackNumberFont()
+// made raw on the drawing's thread, for drawing many.
 void drawTrackNumber(QPainter &painter, int number, QPointF baseline);
+void drawTrackNumber(QPainter &painter, const QRawFont &font, int number, QPointF baseline);
 
 // Draws the whole 240 x 240 turntable canvas with `painter`, on this thread.
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
