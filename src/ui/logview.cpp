@@ -19,9 +19,10 @@ namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Laid-out lines kept between paints, with their pictures: a couple of views
-// full, about 2 MB at most in the log window.
-constexpr size_t kKeptLayouts = 100;
+// Texts kept laid out between paints, with their pictures: past this many,
+// those the last frame did not use go. In the log window a picture takes
+// about 23 kB, so about 1.5 MB at most.
+constexpr size_t kKeptLayouts = 64;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -220,6 +221,8 @@ const QImage *LogView::pictureOf(KeptLayout &kept, const QImage *device, const Q
 {
     const qreal ratio = devicePixelRatioF();
     if (!device || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
+        return nullptr;
+    if (!std::exchange(kept.drawn, true))
         return nullptr;
     if (kept.picture.isNull()) {
         kept.picture = QImage(QSize(viewport()->width(), static_cast<int>(kept.height)) * ratio, device->format());

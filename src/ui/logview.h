@@ -75,8 +75,9 @@ private:
         std::unique_ptr<QTextLayout> layout;
         qreal height = 1.0; // of all its rows, a pixel at least
         // The line drawn on the background as it shows when not selected,
-        // made at its first such paint.
+        // made when it is drawn so a second time: a text seen once needs none.
         QImage picture;
+        bool drawn = false;
         quint64 frame = 0; // the last frame that used it
     };
 

@@ -136,6 +136,10 @@ private slots:
         for (int i = 60; i < 100; i += 3)
             following << add(numbered(i, i + 3));
         QTest::newRow("following new lines") << following;
+        QList<Step> repeating;
+        for (int i = 0; i < 12; ++i)
+            repeating << add(QStringLiteral("status %1\nstatus %2\nstatus 0\n").arg(i % 3).arg(i % 2));
+        QTest::newRow("following repeated lines") << repeating;
         QTest::newRow("a line goes on") << QList<Step>{add(numbered(0, 50)), add(QStringLiteral("abc")),
                                                        add(QStringLiteral("def")), add(QStringLiteral("\nghi\n")),
                                                        add(QStringLiteral("jkl"))};
