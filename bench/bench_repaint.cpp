@@ -44,6 +44,7 @@ void BM_LogWindowRepaint(benchmark::State &state)
 {
     benchApplication();
     windowLog *log = windowLog::instance();
+    log->show(); // a hidden window paints nothing
     log->buttonClearLog_Action();
     const QString line = MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 3, DataBytes{1, 12, 0});
     for (int64_t i = 0; i < state.range(0); ++i)
