@@ -40,6 +40,25 @@ BENCHMARK(BM_ControllerCanvasRepaint)->Arg(0)->Arg(1)->Arg(2);
 // The turned picture is blended on Qt's own helper threads too: their time counted.
 BENCHMARK(BM_ControllerCanvasRepaint)->Arg(2)->MeasureProcessCPUTime();
 
+// The position field showing a new position, as at each frame while the
+// bridge's position changes in every message: the text set and the window
+// system given the paint.
+void BM_PositionFieldRepaint(benchmark::State &state)
+{
+    benchApplication();
+    auto *window = new windowKRV;
+    window->show();
+    QCoreApplication::processEvents();
+    int position = 0;
+    for (auto _ : state) {
+        position = position % 48 + 1;
+        window->txtPositionText.setNow(QString::number(position));
+        QCoreApplication::processEvents();
+    }
+    delete window;
+}
+BENCHMARK(BM_PositionFieldRepaint);
+
 void BM_LogWindowRepaint(benchmark::State &state)
 {
     benchApplication();

@@ -23,6 +23,7 @@ constexpr int kMargin = 4;
 // those the last frame did not use go. In the log window a picture takes
 // about 23 kB, so about 1.5 MB at most.
 constexpr size_t kKeptLayouts = 64;
+constexpr quint64 kForgetFrames = 33;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -257,11 +258,13 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    if (layouts_.size() > kKeptLayouts) {
-        // Keep the lines the last frame showed and measured; the rest are laid out again if needed.
+    // Texts no frame used for about a second go; past the most kept, all the
+    // last frame did not use. They are laid out again if they come back.
+    const quint64 unusedFrom = layouts_.size() > kKeptLayouts ? frame_
+                               : frame_ % 8 == 0 && frame_ > kForgetFrames ? frame_ - kForgetFrames
+                                                                           : 0;
+    if (std::erase_if(layouts_, [unusedFrom](const auto &kept) { return kept.second.frame < unusedFrom; }) > 0)
         lines_.fill({});
-        std::erase_if(layouts_, [this](const auto &kept) { return kept.second.frame < frame_; });
-    }
     ++frame_;
     const qsizetype oldTop = topLine();
     const qsizetype last = store_.lineCount() - 1;

@@ -140,6 +140,13 @@ private slots:
         for (int i = 0; i < 12; ++i)
             repeating << add(QStringLiteral("status %1\nstatus %2\nstatus 0\n").arg(i % 3).arg(i % 2));
         QTest::newRow("following repeated lines") << repeating;
+        // Texts out of use for a while are forgotten, and laid out again when
+        // they come back.
+        QList<Step> forgetting{add(numbered(0, 30))};
+        for (int i = 0; i < 60; ++i)
+            forgetting << add(QStringLiteral("again\n"));
+        forgetting << [](LogView &v) { v.verticalScrollBar()->setValue(0); } << add(numbered(30, 31));
+        QTest::newRow("texts out of use") << forgetting;
         QTest::newRow("a line goes on") << QList<Step>{add(numbered(0, 50)), add(QStringLiteral("abc")),
                                                        add(QStringLiteral("def")), add(QStringLiteral("\nghi\n")),
                                                        add(QStringLiteral("jkl"))};
