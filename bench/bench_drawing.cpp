@@ -1,25 +1,29 @@
 // One paint of the turntable canvas: the motor icon repaints it 20 times a
 // second while the bridge turns, and the setup view at every angle reply.
+// Drawn with a painter on this thread (Qt hands large fills to its helper
+// threads), and as the window draws it, on a thread of Qt's pool (each fill in
+// one piece). CPU time of the whole process, the helper threads' included.
 #include "controller/turntabledrawing.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 // Text needs a running application; the benchmarks need no screen.
 void ensureApplication()
 {
-    static std::unique_ptr<QGuiApplication> app;
+    // Kept to the end: an application destroyed among the statics crashes.
+    static QGuiApplication *app = nullptr;
     if (!app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench_drawing";
         static char *argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = new QGuiApplication(argc, argv);
     }
 }
 
@@ -27,13 +31,20 @@ void paint(benchmark::State &state, const TurntableSnapshot &snapshot)
 {
     ensureApplication();
     const TurntablePictures pictures = TurntablePictures::fromResources();
+    const TurntableImages images = TurntableImages::of(pictures);
+    const bool onPool = state.range(0) == 1;
     QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        QPainter painter(&image);
-        drawTurntable(painter, snapshot, pictures);
-        painter.end();
+        if (onPool) {
+            renderTurntable(image, snapshot, images, QFont());
+        } else {
+            QPainter painter(&image);
+            drawTurntable(painter, snapshot, images);
+            painter.end();
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.SetLabel(onPool ? "on a pool thread" : "on this thread");
 }
 
 void BM_SensorViewTurning(benchmark::State &state)
@@ -47,7 +58,7 @@ void BM_SensorViewTurning(benchmark::State &state)
     s.sensorActive[28] = 1;
     paint(state, s);
 }
-BENCHMARK(BM_SensorViewTurning);
+BENCHMARK(BM_SensorViewTurning)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 
 void BM_SetupViewFullTable(benchmark::State &state)
 {
@@ -61,6 +72,6 @@ void BM_SetupViewFullTable(benchmark::State &state)
     }
     paint(state, s);
 }
-BENCHMARK(BM_SetupViewFullTable);
+BENCHMARK(BM_SetupViewFullTable)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 
 } // namespace

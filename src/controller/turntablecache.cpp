@@ -22,50 +22,88 @@ bool wholePixelShift(const QTransform &t)
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
-// Both in the sensor view, and nothing but the motor icon differs.
-bool onlyMotorIconDiffers(TurntableSnapshot a, const TurntableSnapshot &b)
+// Where the sensor view drawn for `now` can differ from the one drawn for
+// `kept`, when nothing but the motor icon and the bridge's position changed;
+// nothing when anything else did.
+std::optional<QRegion> differingArea(TurntableSnapshot kept, const TurntableSnapshot &now, const QRegion &iconArea,
+                                   const QRegion &bridgeArea)
 {
-    if (a.setupPhase > 0 || b.setupPhase > 0)
-        return false;
-    a.motorStatus = b.motorStatus;
-    a.iconAngle = b.iconAngle;
-    return a == b;
+    if (kept.setupPhase > 0 || now.setupPhase > 0)
+        return std::nullopt;
+    QRegion area;
+    if (kept.motorStatus != now.motorStatus || kept.iconAngle != now.iconAngle) {
+        area += iconArea;
+        kept.motorStatus = now.motorStatus;
+        kept.iconAngle = now.iconAngle;
+    }
+    if (kept.position != now.position && !bridgeArea.isEmpty()) {
+        area += bridgeArea;
+        kept.position = now.position;
+    }
+    if (kept != now)
+        return std::nullopt;
+    return area;
 }
 
 } // namespace
 
-void TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+std::optional<QRegion> TurntableCache::partOf(const TurntableSnapshot &snapshot,
+                                              const std::array<qint64, 8> &pictures,
+                                              const TurntablePictures &given) const
 {
+    if (!key_ || key_->pictures != pictures || imagesOf_ != pictures)
+        return std::nullopt;
+    return differingArea(key_->snapshot, snapshot, turntableMotorIconArea(given), images_.bridgeArea);
+}
+
+QRegion TurntableCache::changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const
+{
+    if (key_ && key_->snapshot == snapshot && key_->pictures == pictureKeys(pictures))
+        return {};
+    return partOf(snapshot, pictureKeys(pictures), pictures).value_or(QRegion(0, 0, kSide, kSide));
+}
+
+QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
+{
+    const QRegion whole(0, 0, kSide, kSide);
     if (!wholePixelShift(painter.transform())) {
         drawTurntable(painter, snapshot, pictures);
-        return;
+        return whole;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
     Key key{snapshot, pictureKeys(pictures), ratio, painter.font()};
-    if (key_ && key_ != key && key_->pictures == key.pictures && key_->pixelRatio == key.pixelRatio && key_->font == key.font
-        && onlyMotorIconDiffers(key_->snapshot, key.snapshot)) {
-        // The icon turned: drawing again within its corner gives the same picture
-        // as drawing it all, at a fraction of the cost.
-        QPainter onPicture(&picture_);
-        onPicture.setFont(key.font);
-        onPicture.setClipRect(turntableMotorIconArea(pictures));
-        drawTurntable(onPicture, snapshot, pictures);
-        onPicture.end();
+    if (key.pictures != imagesOf_) {
+        images_ = TurntableImages::of(pictures);
+        imagesOf_ = key.pictures;
+    }
+    QRegion drawn;
+    std::optional<QRegion> part;
+    if (key_ && key_ != key && key_->pixelRatio == key.pixelRatio && key_->font == key.font)
+        part = partOf(snapshot, key.pictures, pictures);
+    if (part && !part->isEmpty()) {
+        // The icon turned or the bridge moved: drawing again within their areas
+        // gives the same picture as drawing it all, at a fraction of the cost.
+        renderTurntable(picture_, snapshot, images_, key.font, *part);
         key_ = std::move(key);
         ++renders_;
+        drawn = *part;
     } else if (key_ != key) {
         const int side = qCeil(kSide * ratio);
-        if (picture_.width() != side || picture_.devicePixelRatio() != ratio) {
-            picture_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        // At a whole number of pixels the drawing's background covers every
+        // pixel, opaque: the picture needs no alpha, and shows by a plain copy.
+        const bool covered = side == kSide * ratio;
+        const QImage::Format format = covered ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        if (picture_.width() != side || picture_.devicePixelRatio() != ratio || picture_.format() != format) {
+            picture_ = QImage(side, side, format);
             picture_.setDevicePixelRatio(ratio);
         }
-        picture_.fill(Qt::transparent);
-        QPainter onPicture(&picture_);
-        onPicture.setFont(key.font);
-        drawTurntable(onPicture, snapshot, pictures);
-        onPicture.end();
+        if (!covered)
+            picture_.fill(Qt::transparent);
+        renderTurntable(picture_, snapshot, images_, key.font);
         key_ = std::move(key);
         ++renders_;
+        drawn = whole;
     }
     painter.drawImage(QPointF(0.0, 0.0), picture_);
+    return drawn;
 }

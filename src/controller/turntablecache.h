@@ -4,17 +4,25 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <array>
 #include <optional>
 
 // Keeps the last turntable picture with everything it was drawn from: the
 // values, the pictures, the default font and the pixel ratio. A paint with the
 // same inputs shows the kept picture; any other draws anew, so what shows is
-// always what drawTurntable gives for the values of that paint.
+// always what renderTurntable gives for the values of that paint.
 class TurntableCache
 {
 public:
-    void draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+    // Returns where the picture drawn differs from the last one: nothing when
+    // it is the same, all of the canvas when it is another.
+    QRegion draw(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures);
+
+    // Where a paint of these values would show other pixels than the kept
+    // picture, with the same font and pixel ratio (a change of those repaints
+    // the whole canvas anyway): nothing when nothing it shows changed.
+    QRegion changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const;
 
     // How often the picture was drawn anew.
     int renders() const { return renders_; }
@@ -29,7 +37,13 @@ private:
         bool operator==(const Key &) const = default;
     };
 
+    std::optional<QRegion> partOf(const TurntableSnapshot &snapshot, const std::array<qint64, 8> &pictures,
+                                  const TurntablePictures &given) const;
+
     std::optional<Key> key_;
+    // The pictures as images for the drawing thread, made once per set of pictures.
+    std::array<qint64, 8> imagesOf_{};
+    TurntableImages images_;
     QImage picture_;
     int renders_ = 0;
 };

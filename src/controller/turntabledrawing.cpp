@@ -3,7 +3,13 @@
 #include "ui/pictures.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QSemaphore>
+#include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 
 namespace {
@@ -52,7 +58,7 @@ QPointF sensorPoint(double angle, double r)
     return {kCentre + r * std::cos(theta), kCentre - r * std::sin(theta)};
 }
 
-void drawPictureCentred(QPainter &p, const QPixmap &picture, QPointF centre, double radians)
+void drawPictureCentred(QPainter &p, const QImage &picture, QPointF centre, double radians)
 {
     if (picture.isNull())
         return;
@@ -60,34 +66,74 @@ void drawPictureCentred(QPainter &p, const QPixmap &picture, QPointF centre, dou
     p.save();
     p.translate(centre);
     p.rotate(radians * 180.0 / M_PI);
-    p.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
+    p.drawImage(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
     p.restore();
 }
 
-void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntablePictures &pictures)
+// The disc about the canvas's centre outside which no bridge picture shows,
+// turned any way: a picture turns about its centre, which the drawing puts on
+// the canvas's, so a pixel farther from it than every inked pixel of the
+// picture samples only transparent ones.
+QRegion bridgeAreaOf(std::initializer_list<const QImage *> pictures)
+{
+    double reach = 0.0;
+    for (const QImage *picture : pictures) {
+        if (picture->isNull())
+            continue;
+        const QImage argb = picture->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int width = argb.width();
+        const double cx = width / 2.0, cy = argb.height() / 2.0;
+        const auto distance = [&](int x, int y) {
+            return std::hypot(std::abs(x + 0.5 - cx) + 0.5, std::abs(y + 0.5 - cy) + 0.5) / argb.devicePixelRatio();
+        };
+        for (int y = 0; y < argb.height(); ++y) {
+            // In a row the inked pixels farthest from the centre are its first and last.
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            int first = 0, last = width - 1;
+            while (first < width && qAlpha(row[first]) == 0)
+                ++first;
+            if (first == width)
+                continue;
+            while (qAlpha(row[last]) == 0)
+                --last;
+            reach = std::max({reach, distance(first, y), distance(last, y)});
+        }
+    }
+    if (reach == 0.0)
+        return {};
+    // The smoothing reaches a pixel past the inked ones, and the disc's edge
+    // follows whole pixels: three pixels more, one of them to spare.
+    const int radius = static_cast<int>(std::ceil(reach)) + 3;
+    const int centre = static_cast<int>(kCentre);
+    return QRegion(centre - radius, centre - radius, 2 * radius, 2 * radius, QRegion::Ellipse);
+}
+
+void drawSensorView(QPainter &p, const TurntableSnapshot &s, const TurntableImages &pictures)
 {
     const qint64 positions = positionsOf(s);
 
-    const QPixmap &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
+    const QImage &bridge = positions == 24 ? (s.position != 0 ? pictures.bridge24 : pictures.bridge24Unknown)
                                             : (s.position != 0 ? pictures.bridge48 : pictures.bridge48Unknown);
+    // Only within its area, also when drawn whole: Qt's smoothing of a turned
+    // picture rounds differently with where its rows start and end, so a
+    // picture redrawn within that area alone matches only one drawn so too.
+    p.save();
+    p.setClipRegion(pictures.bridgeArea, Qt::IntersectClip);
     drawPictureCentred(p, bridge, QPointF(kCentre, kCentre), trackAngle(s.position, positions));
+    p.restore();
 
     const double target = trackAngle(s.target, positions);
     p.setPen(QPen(kTargetRing, 1));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(112.0 + 109.0 * std::sin(target), 112.0 - 109.0 * std::cos(target), 16.0, 16.0));
 
-    // 9 canvas pixels, not points: the number offsets fit a glyph about 9 px high,
-    // and a point size would grow with the screen's dpi and run into the neighbours.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(9);
-    p.setFont(font);
+    const QRawFont numberFont = QRawFont::fromFont(trackNumberFont());
     for (qint64 i = 1; i <= positions; ++i) {
         const qint64 state = s.sensorActive[static_cast<size_t>(i - 1)];
         p.setPen(state == 1 ? kSeenGreen : state == 2 ? kActiveRed : QColor(Qt::black));
         const double phi = trackAngle(i, positions);
-        p.drawText(QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)),
-                   QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+        drawTrackNumber(p, numberFont, static_cast<int>(i),
+                        QPointF(115.0 + 109.0 * std::sin(phi), 124.0 - 109.0 * std::cos(phi)));
     }
 
     const QPointF iconCentre = kMotorIconCentre;
@@ -182,11 +228,79 @@ void drawSetupView(QPainter &p, const TurntableSnapshot &s)
     }
 }
 
+// The glyphs of the track numbers "01" to "48" and their places on a
+// baseline at 0, shaped once: shaping 48 numbers at every drawing costs more
+// than drawing them. Plain values, the same for every thread; the font they
+// are drawn in belongs to the drawing thread.
+struct TrackNumber
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+using TrackNumbers = std::array<TrackNumber, 48>;
+
+const TrackNumbers &trackNumbers()
+{
+    static const TrackNumbers numbers = [] {
+        TrackNumbers shaped;
+        const QFont font = trackNumberFont();
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            QTextLayout layout(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), font);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                shaped[i].glyphs += run.glyphIndexes();
+                for (QPointF at : run.positions())
+                    shaped[i].positions << QPointF(at.x(), at.y() - line.ascent());
+            }
+        }
+        return shaped;
+    }();
+    return numbers;
+}
+
 } // namespace
+
+QFont trackNumberFont()
+{
+    // 9 canvas pixels, not points: the number offsets fit a glyph about 9 px high,
+    // and a point size would grow with the screen's dpi and run into the neighbours.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(9);
+    return font;
+}
+
+void drawTrackNumber(QPainter &painter, int number, QPointF baseline)
+{
+    drawTrackNumber(painter, QRawFont::fromFont(trackNumberFont()), number, baseline);
+}
+
+void drawTrackNumber(QPainter &painter, const QRawFont &font, int number, QPointF baseline)
+{
+    if (number < 1 || number > 48)
+        return;
+    const TrackNumber &shaped = trackNumbers()[static_cast<size_t>(number - 1)];
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(shaped.glyphs);
+    run.setPositions(shaped.positions);
+    painter.drawGlyphRun(baseline, run);
+}
 
 TurntablePictures TurntablePictures::fromResources()
 {
     return {DS(), DSL(), DS24(), DS24L(), cw_arrow16(), ccw_arrow16(), stop16(), estop16()};
+}
+
+TurntableImages TurntableImages::of(const TurntablePictures &p)
+{
+    TurntableImages images{p.bridge48.toImage(),       p.bridge48Unknown.toImage(),  p.bridge24.toImage(),
+                           p.bridge24Unknown.toImage(), p.motorClockwise.toImage(),  p.motorCounterClockwise.toImage(),
+                           p.motorStopped.toImage(),    p.motorEmergencyStop.toImage(), QRegion()};
+    images.bridgeArea =
+        bridgeAreaOf({&images.bridge48, &images.bridge48Unknown, &images.bridge24, &images.bridge24Unknown});
+    return images;
 }
 
 QRect turntableMotorIconArea(const TurntablePictures &pictures)
@@ -205,6 +319,11 @@ QRect turntableMotorIconArea(const TurntablePictures &pictures)
 
 void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntablePictures &pictures)
 {
+    drawTurntable(painter, snapshot, TurntableImages::of(pictures));
+}
+
+void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const TurntableImages &pictures)
+{
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.fillRect(QRectF(0.0, 0.0, 240.0, 240.0), kBackground);
@@ -213,4 +332,29 @@ void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const T
     else
         drawSensorView(painter, snapshot, pictures);
     painter.restore();
+}
+
+void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
+                     const QFont &font, const QRegion &clip)
+{
+    const auto draw = [&] {
+        QPainter painter(&image);
+        painter.setFont(font);
+        if (!clip.isEmpty())
+            painter.setClipRegion(clip);
+        drawTurntable(painter, snapshot, pictures);
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        draw();
+        return;
+    }
+    // A reserved thread starts at once even when the pool's threads are all busy.
+    QSemaphore done;
+    pool->reserveThread();
+    pool->startOnReservedThread([&] {
+        draw();
+        done.release();
+    });
+    done.acquire();
 }

@@ -71,6 +71,7 @@ void windowKRV::BindHandlers()
 
     onClick(buttonStart, &windowKRV::buttonStart_Action);
     canvasDS->onPaint = [this](QPainter &g) { canvasDS_Paint(g); };
+    canvasDS->frameArea = [this] { return canvasDS_FrameArea(); };
     // The drawing fills the whole canvas, so nothing under it needs painting.
     canvasDS->setAttribute(Qt::WA_TranslucentBackground, false);
     canvasDS->setAttribute(Qt::WA_OpaquePaintEvent);

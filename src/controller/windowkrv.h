@@ -286,6 +286,9 @@ public:
 
     // ---- Drawing, timers and the operating panel ----
     void canvasDS_Paint(QPainter &g);
+    // Where the next frame must repaint the drawing: nothing when nothing it shows changed.
+    QRegion canvasDS_FrameArea();
+    TurntableSnapshot canvasDSSnapshot();
     void timerIcon_Action();
     void timerTestSensors_Action();
     void buttonConnect_Action();

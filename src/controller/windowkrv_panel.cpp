@@ -138,7 +138,7 @@ void windowKRV::SetLanguage(const QString &language)
 
 // ---- Drawing ----
 
-void windowKRV::canvasDS_Paint(QPainter &g)
+TurntableSnapshot windowKRV::canvasDSSnapshot()
 {
     TurntableSnapshot s;
     s.setupPhase = KRxInstelFase();
@@ -155,7 +155,22 @@ void windowKRV::canvasDS_Paint(QPainter &g)
         s.recorded[j] = KRx.AfrittenInitialisatie[j];
     for (size_t r = 0; r < s.table.size(); ++r)
         s.table[r] = {KRx.AfrittenTabel[r][0], KRx.AfrittenTabel[r][1]};
-    canvasDSPicture_.draw(g, s, TurntablePictures::fromResources());
+    return s;
+}
+
+QRegion windowKRV::canvasDS_FrameArea()
+{
+    return canvasDSPicture_.changedArea(canvasDSSnapshot(), TurntablePictures::fromResources());
+}
+
+void windowKRV::canvasDS_Paint(QPainter &g)
+{
+    const QRegion drawn = canvasDSPicture_.draw(g, canvasDSSnapshot(), TurntablePictures::fromResources());
+    // The values changed since the frame asked for this paint: what changed
+    // outside it shows at the next paint, at once.
+    const QRegion missed = drawn - canvasDS->paintRegion();
+    if (!missed.isEmpty())
+        canvasDS->update(missed);
 }
 
 // ---- Timers ----

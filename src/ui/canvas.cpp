@@ -1,11 +1,12 @@
 #include "ui/canvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 Canvas::Canvas(QWidget *parent)
     : QWidget(parent)
-    , pacer_([this] { update(); })
+    , pacer_([this] { frame(); })
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
@@ -24,12 +25,25 @@ void Canvas::paintCanvas(QPainter &painter)
         onPaint(painter);
 }
 
-void Canvas::paintEvent(QPaintEvent *)
+void Canvas::frame()
 {
+    if (!frameArea) {
+        update();
+        return;
+    }
+    const QRegion area = frameArea();
+    if (!area.isEmpty())
+        update(area);
+}
+
+void Canvas::paintEvent(QPaintEvent *event)
+{
+    paintRegion_ = event->region();
     QPainter painter(this);
     if (!backdrop_.isNull())
         painter.drawPixmap(0, 0, backdrop_);
     paintCanvas(painter);
+    paintRegion_ = QRegion();
 }
 
 void Canvas::mousePressEvent(QMouseEvent *event)

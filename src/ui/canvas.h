@@ -3,6 +3,7 @@
 #include "ui/framepacer.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -27,6 +28,12 @@ public:
     // drawn within the last frame, else at that frame's end, once for any number
     // of requests. The paint reads its values then, so the newest values show.
     void invalidate() { pacer_.request(); }
+
+    // Where a frame must repaint, asked at the frame: the whole canvas when not
+    // set; nothing when the area is empty, as when nothing drawn changed.
+    std::function<QRegion()> frameArea;
+    // While a paint runs: the area it paints.
+    const QRegion &paintRegion() const { return paintRegion_; }
     const FramePacer &pacer() const { return pacer_; }
     FramePacer &pacer() { return pacer_; }
 
@@ -40,6 +47,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void frame();
+
     QPixmap backdrop_;
+    QRegion paintRegion_;
     FramePacer pacer_;
 };

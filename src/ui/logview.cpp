@@ -10,14 +10,20 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextLayout>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <array>
+#include <cmath>
 
 namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Laid-out lines kept between paints: a few views full.
-constexpr size_t kKeptLayouts = 160;
+// Texts kept laid out between paints, with their pictures: past this many,
+// those the last frame did not use go. In the log window a picture takes
+// about 23 kB, so about 1.5 MB at most.
+constexpr size_t kKeptLayouts = 64;
+constexpr quint64 kForgetFrames = 33;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -65,31 +71,42 @@ public:
     {
     }
 
-    // Set while the view moves the bar to follow new lines.
-    bool following = false;
+    // The view moves the bar to follow new lines between these two: the
+    // handle is compared once range and value are both set, since in between
+    // it stands where it never shows.
+    void startFollowing() { following_ = true; }
+    void endFollowing()
+    {
+        following_ = false;
+        if (moved())
+            pacer_.request();
+    }
+    FramePacer &pacer() { return pacer_; }
 
 protected:
     void sliderChange(SliderChange change) override
     {
-        const QRect handle = handleRect();
-        if (change != SliderOrientationChange && handle == shownHandle_ && isEnabled() == shownEnabled_)
+        if (following_)
             return;
-        shownHandle_ = handle;
-        shownEnabled_ = isEnabled();
-        if (following)
-            pacer_.request();
-        else
+        if (moved() || change == SliderOrientationChange)
             QScrollBar::sliderChange(change);
     }
 
 private:
-    QRect handleRect() const
+    // Whether the handle differs from the one last shown; it is shown from now on.
+    bool moved()
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        if (handle == shownHandle_ && isEnabled() == shownEnabled_)
+            return false;
+        shownHandle_ = handle;
+        shownEnabled_ = isEnabled();
+        return true;
     }
 
+    bool following_ = false;
     QRect shownHandle_;
     bool shownEnabled_ = true;
     FramePacer pacer_{[this] { update(); }, 100};
@@ -125,10 +142,16 @@ void LogView::append(QStringView text)
 void LogView::clear()
 {
     store_.clear();
+    shownLines_ = 0;
     anchor_ = cursor_ = {};
     forgetLayouts();
     following_ = true;
     pacer_.request();
+}
+
+FramePacer &LogView::scrollBarPacer()
+{
+    return bar_->pacer();
 }
 
 int LogView::topLine() const
@@ -138,7 +161,16 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
+    lines_.fill({});
     decltype(layouts_)().swap(layouts_);
+    redrawAll_ = true;
+}
+
+void LogView::setLinePictures(bool on)
+{
+    linePictures_ = on;
+    forgetLayouts();
+    refresh();
 }
 
 qreal LogView::heightOfLayout(const QTextLayout &layout)
@@ -149,16 +181,22 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
     return last.y() + last.height();
 }
 
-QTextLayout &LogView::layoutOf(qsizetype line)
+LogView::KeptLayout &LogView::keptOf(qsizetype line)
 {
-    KeptLayout &entry = layouts_[line];
-    // A line only ever grows at its end: the same length is the same text.
     const size_t bytes = store_.lineBytes(line);
-    if (entry.layout && entry.bytes == bytes)
-        return *entry.layout;
-    entry.bytes = bytes;
+    LineSlot &slot = lines_[static_cast<size_t>(line) % lines_.size()];
+    if (slot.line == line && slot.bytes == bytes) {
+        slot.kept->frame = frame_;
+        return *slot.kept;
+    }
+    QString text = store_.line(line);
+    KeptLayout &entry = layouts_[text];
+    slot = {line, bytes, &entry};
+    entry.frame = frame_;
+    if (entry.layout)
+        return entry;
     std::unique_ptr<QTextLayout> &kept = entry.layout;
-    kept = std::make_unique<QTextLayout>(store_.line(line), font());
+    kept = std::make_unique<QTextLayout>(std::move(text), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     kept->setTextOption(option);
@@ -172,7 +210,30 @@ QTextLayout &LogView::layoutOf(qsizetype line)
         y += row.height();
     }
     kept->endLayout();
-    return *kept;
+    entry.height = qMax<qreal>(1.0, heightOfLayout(*kept));
+    return entry;
+}
+
+// A picture copied onto the view shows the same pixels as the text drawn there
+// when it is made on the same kind of image, on the same background, and lands
+// on whole pixels.
+const QImage *LogView::pictureOf(KeptLayout &kept, const QImage *device, const QColor &text,
+                                 const QColor &background)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!device || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
+        return nullptr;
+    if (!std::exchange(kept.drawn, true))
+        return nullptr;
+    if (kept.picture.isNull()) {
+        kept.picture = QImage(QSize(viewport()->width(), static_cast<int>(kept.height)) * ratio, device->format());
+        kept.picture.setDevicePixelRatio(ratio);
+        kept.picture.fill(background);
+        QPainter painter(&kept.picture);
+        painter.setPen(text);
+        kept.layout->draw(&painter, QPointF(kMargin, 0.0));
+    }
+    return &kept.picture;
 }
 
 qsizetype LogView::topShowing(qsizetype line)
@@ -197,37 +258,107 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    if (layouts_.size() > kKeptLayouts) {
-        // Keep the lines in view and the newest ones; the rest are laid out again if needed.
-        const qsizetype top = topLine(), newest = store_.lineCount() - 1;
-        constexpr qsizetype kNear = kKeptLayouts / 4;
-        std::erase_if(layouts_, [=](const auto &kept) {
-            return (kept.first < top || kept.first >= top + kNear) && kept.first < newest - kNear;
-        });
-    }
+    // Texts no frame used for about a second go; past the most kept, all the
+    // last frame did not use. They are laid out again if they come back.
+    const quint64 unusedFrom = layouts_.size() > kKeptLayouts ? frame_
+                               : frame_ % 8 == 0 && frame_ > kForgetFrames ? frame_ - kForgetFrames
+                                                                           : 0;
+    if (std::erase_if(layouts_, [unusedFrom](const auto &kept) { return kept.second.frame < unusedFrom; }) > 0)
+        lines_.fill({});
+    ++frame_;
+    const qsizetype oldTop = topLine();
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);
     QScrollBar *bar = verticalScrollBar();
-    scrolling_ = bar_->following = true;
+    scrolling_ = true;
+    bar_->startFollowing();
     bar->setRange(0, static_cast<int>(maximum));
     bar->setPageStep(static_cast<int>(qMax<qsizetype>(1, last - maximum)));
     if (following_)
         bar->setValue(bar->maximum());
-    scrolling_ = bar_->following = false;
-    viewport()->update();
+    scrolling_ = false;
+    bar_->endFollowing();
+    showChanges(oldTop);
 }
 
-void LogView::paintEvent(QPaintEvent *)
+// Lines before the last one held at the last update are as they were, so the
+// ones still in sight keep their pixels, moved up by whole pixels when the
+// view followed new lines; only the last line then and those after it are
+// drawn anew. Anything else draws the whole view.
+void LogView::showChanges(qsizetype oldTop)
+{
+    const qsizetype top = topLine();
+    const qsizetype changed = shownLines_ - 1;
+    shownLines_ = store_.lineCount();
+    const int height = viewport()->height();
+    if (std::exchange(redrawAll_, false) || top < oldTop || changed < top) {
+        viewport()->update();
+        return;
+    }
+    qreal shift = 0.0;
+    for (qsizetype line = oldTop; line < top && shift < height; ++line)
+        shift += heightOf(line);
+    if (shift >= height || shift != std::floor(shift)) {
+        viewport()->update();
+        return;
+    }
+    qreal y = kMargin;
+    for (qsizetype line = top; line < changed && y < height; ++line)
+        y += heightOf(line);
+    if (shift > 0) {
+        viewport()->scroll(0, -static_cast<int>(shift));
+        // The top margin shows no line.
+        viewport()->update(0, 0, viewport()->width(), kMargin);
+    }
+    if (y < height) {
+        const int from = static_cast<int>(std::floor(y));
+        viewport()->update(0, from, viewport()->width(), height - from);
+    }
+}
+
+void LogView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QPalette &colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    // Pictures need a plain background, and are made anew when its colour or the text's changed.
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    const QImage *device = dynamic_cast<const QImage *>(painter.paintEngine()->paintDevice());
+    if (!linePictures_ || background.style() != Qt::SolidPattern || !background.isOpaque())
+        device = nullptr;
+    if (device && (text != pictureText_ || background.color() != pictureBackground_ || device->format() != pictureFormat_)) {
+        pictureText_ = text;
+        pictureBackground_ = background.color();
+        pictureFormat_ = device->format();
+        for (auto &[key, kept] : layouts_)
+            kept.picture = QImage();
+    }
     const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
-    const qreal bottom = viewport()->height();
+    // Lines wholly above the area to paint are only measured; a few pixels to
+    // spare for ink that reaches past a line's box.
+    constexpr int kSpare = 4;
+    const qreal paintFrom = event->rect().top() - kSpare;
+    const qreal bottom = qMin(viewport()->height(), event->rect().bottom() + 1 + kSpare);
     qreal y = kMargin;
     for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom; ++line) {
-        QTextLayout &layout = layoutOf(line);
+        KeptLayout &kept = keptOf(line);
+        QTextLayout &layout = *kept.layout;
+        const qreal height = kept.height;
+        if (y + height < paintFrom) {
+            y += height;
+            continue;
+        }
+        const bool selected = from != to && line >= from.line && line <= to.line;
+        const bool withCursor = hasFocus() && line == cursor_.line;
+        if (!selected && !withCursor && y == std::floor(y)) {
+            if (const QImage *picture = pictureOf(kept, device, text, background.color())) {
+                painter.drawImage(QPointF(0.0, y), *picture);
+                y += height;
+                continue;
+            }
+        }
         QList<QTextLayout::FormatRange> selection;
-        if (from != to && line >= from.line && line <= to.line) {
+        if (selected) {
             const qsizetype start = line == from.line ? from.column : 0;
             const qsizetype end = line == to.line ? to.column : layout.text().size() + 1;
             QTextLayout::FormatRange range;
@@ -238,11 +369,11 @@ void LogView::paintEvent(QPaintEvent *)
             selection << range;
         }
         const QPointF at(kMargin, y);
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(text);
         layout.draw(&painter, at, selection);
-        if (hasFocus() && line == cursor_.line)
+        if (withCursor)
             layout.drawCursor(&painter, at, static_cast<int>(cursor_.column));
-        y += qMax<qreal>(1.0, heightOfLayout(layout));
+        y += height;
     }
 }
 
@@ -255,8 +386,10 @@ void LogView::resizeEvent(QResizeEvent *event)
 
 void LogView::scrollContentsBy(int, int)
 {
-    // The bar counts lines of different heights: draw the view anew.
-    viewport()->update();
+    // The bar counts lines of different heights: draw the view anew, unless
+    // the view moves it to follow new lines, and shows the change itself.
+    if (!scrolling_)
+        viewport()->update();
 }
 
 void LogView::changeEvent(QEvent *event)

@@ -4,6 +4,9 @@
 #include "ui/logstore.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QString>
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -39,6 +42,11 @@ public:
     int topLine() const;
     bool followsNewest() const { return following_; }
     FramePacer &pacer() { return pacer_; }
+    // Paces the scroll bar's repaints while the view follows new lines.
+    FramePacer &scrollBarPacer();
+    // Lines not selected are drawn from pictures kept with their layouts (the
+    // default), or from their text at every paint; both show the same pixels.
+    void setLinePictures(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,10 +68,26 @@ private:
         auto operator<=>(const Pos &) const = default;
     };
 
+    // A laid-out line; kept by its text: a log repeats its lines, and a text
+    // laid out once is drawn again wherever it shows, until it goes unused.
+    struct KeptLayout
+    {
+        std::unique_ptr<QTextLayout> layout;
+        qreal height = 1.0; // of all its rows, a pixel at least
+        // The line drawn on the background as it shows when not selected,
+        // made when it is drawn so a second time: a text seen once needs none.
+        QImage picture;
+        bool drawn = false;
+        quint64 frame = 0; // the last frame that used it
+    };
+
     void refresh();
-    QTextLayout &layoutOf(qsizetype line);
-    qreal heightOf(qsizetype line) { return qMax<qreal>(1.0, heightOfLayout(layoutOf(line))); }
+    void showChanges(qsizetype oldTop);
+    KeptLayout &keptOf(qsizetype line);
+    QTextLayout &layoutOf(qsizetype line) { return *keptOf(line).layout; }
+    qreal heightOf(qsizetype line) { return keptOf(line).height; }
     static qreal heightOfLayout(const QTextLayout &layout);
+    const QImage *pictureOf(KeptLayout &kept, const QImage *device, const QColor &text, const QColor &background);
     // The top line at which `line` is the last one wholly in sight.
     qsizetype topShowing(qsizetype line);
     void setTop(qsizetype line);
@@ -77,10 +101,23 @@ private:
     bool following_ = true;
     bool scrolling_ = false;
     Pos anchor_, cursor_;
-    struct KeptLayout
+    std::unordered_map<QString, KeptLayout> layouts_;
+    // The same for the lines seen last, by line number modulo their count,
+    // with the line's size then: a line only grows at its end.
+    struct LineSlot
     {
-        std::unique_ptr<QTextLayout> layout;
+        qsizetype line = -1;
         size_t bytes = 0;
+        KeptLayout *kept = nullptr;
     };
-    std::unordered_map<qsizetype, KeptLayout> layouts_;
+    std::array<LineSlot, 256> lines_{};
+    // Lines draw from kept pictures; tests compare with drawing the text each time.
+    bool linePictures_ = true;
+    QColor pictureText_, pictureBackground_;
+    QImage::Format pictureFormat_ = QImage::Format_Invalid;
+    quint64 frame_ = 0;
+    // What the view was last brought up to date with: the lines then held,
+    // and whether everything must be drawn anew.
+    qsizetype shownLines_ = 0;
+    bool redrawAll_ = true;
 };

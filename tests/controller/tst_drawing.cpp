@@ -289,6 +289,55 @@ private slots:
         QVERIFY2(hasColourNear(image, side, kBackground, 0, 0), qPrintable(describe(image, side)));
     }
 
+    // The bridge is drawn within its area only, so that area must hold every
+    // inked pixel of the pictures, and the pixels around it that the smoothing
+    // blends into, at every track's turn about the centre.
+    void bridgeAreaHoldsThePictures_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("program pictures") << true;
+        QTest::newRow("test pictures") << false;
+    }
+    void bridgeAreaHoldsThePictures()
+    {
+        QFETCH(bool, program);
+        const TurntableImages images = TurntableImages::of(program ? TurntablePictures::fromResources() : testPictures());
+        QVERIFY(!images.bridgeArea.isEmpty());
+        for (const QImage *picture : {&images.bridge48, &images.bridge48Unknown, &images.bridge24, &images.bridge24Unknown}) {
+            const QImage argb = picture->convertToFormat(QImage::Format_ARGB32);
+            // The inked pixels farthest from the centre, where the area ends.
+            QList<QPointF> rim;
+            double farthest = 0.0;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int y = 0; y < argb.height(); ++y)
+                    for (int x = 0; x < argb.width(); ++x) {
+                        if (qAlpha(argb.pixel(x, y)) == 0)
+                            continue;
+                        const QPointF from(x + 0.5 - argb.width() / 2.0, y + 0.5 - argb.height() / 2.0);
+                        const double d = std::hypot(from.x(), from.y());
+                        if (pass == 0)
+                            farthest = std::max(farthest, d);
+                        else if (d > farthest - 2.0)
+                            rim << from;
+                    }
+            QVERIFY(!rim.isEmpty());
+            for (int track = 0; track < 48; ++track) {
+                const double turn = track * 2.0 * M_PI / 48.0;
+                for (const QPointF &from : rim) {
+                    const QPointF at(120.0 + from.x() * std::cos(turn) - from.y() * std::sin(turn),
+                                     120.0 + from.x() * std::sin(turn) + from.y() * std::cos(turn));
+                    // Every pixel whose centre lies within a pixel's diagonal of
+                    // the inked one's takes some of it in the smoothing.
+                    for (int py = int(std::floor(at.y() - 2)); py <= int(at.y() + 2); ++py)
+                        for (int px = int(std::floor(at.x() - 2)); px <= int(at.x() + 2); ++px)
+                            if (std::hypot(px + 0.5 - at.x(), py + 0.5 - at.y()) <= M_SQRT2)
+                                QVERIFY2(images.bridgeArea.contains(QPoint(px, py)),
+                                         qPrintable(QStringLiteral("pixel %1,%2 at track %3").arg(px).arg(py).arg(track)));
+                }
+            }
+        }
+    }
+
     void missingPicturesDrawNothing()
     {
         TurntableSnapshot s;
@@ -414,6 +463,40 @@ private slots:
     // The numbers must stay readable: no two neighbours touch, and the target
     // ring runs clear of the digits it circles, whichever number it circles.
     void numbersStandApart_data() { numbersAllRoundInBlack_data(); }
+    // The numbers come from glyphs shaped once: each must show exactly the
+    // pixels of its text drawn at the same point, wherever that falls between
+    // pixels, in each of its colours.
+    void numberDrawsAsItsText_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("green") << QColor(0x00, 0xC0, 0x00);
+        QTest::newRow("red") << QColor(0xC0, 0x00, 0x00);
+    }
+    void numberDrawsAsItsText()
+    {
+        QFETCH(QColor, colour);
+        for (int n = 1; n <= 48; ++n) {
+            // Baselines at every sixteenth of a pixel, and the text's own rounding.
+            const QPointF at(20.0 + 4.0 * (n % 12) + n / 16.0, 30.0 + 11.0 * (n / 12) + (n % 16) / 16.0 + 0.03);
+            QImage glyphs(240, 240, QImage::Format_ARGB32_Premultiplied), text = glyphs;
+            glyphs.fill(kBackground);
+            text.fill(kBackground);
+            QPainter g(&glyphs), t(&text);
+            g.setPen(colour);
+            drawTrackNumber(g, n, at);
+            t.setPen(colour);
+            t.setFont(trackNumberFont());
+            t.drawText(at, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+            g.end();
+            t.end();
+            QVERIFY2(glyphs == text, qPrintable(QStringLiteral("number %1").arg(n)));
+            QImage plain = text;
+            plain.fill(kBackground);
+            QVERIFY(text != plain);
+        }
+    }
+
     void numbersStandApart()
     {
         QFETCH(int, maxSensor);

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <functional>
 
 namespace {
@@ -21,9 +22,13 @@ QImage painted(const std::function<void(QPainter &)> &paint)
     return image;
 }
 
-QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures)
+// The drawing as the window shows it, drawn afresh with the default font.
+QImage direct(const TurntableSnapshot &s, const TurntablePictures &pictures, const QFont &font = QFont())
 {
-    return painted([&](QPainter &p) { drawTurntable(p, s, pictures); });
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    renderTurntable(image, s, TurntableImages::of(pictures), font);
+    return image;
 }
 
 QImage cached(TurntableCache &cache, const TurntableSnapshot &s, const TurntablePictures &pictures)
@@ -51,8 +56,11 @@ TurntableSnapshot inSetup(qint64 phase)
 
 } // namespace
 
+using WindowChange = std::function<void(windowKRV &)>;
+
 Q_DECLARE_METATYPE(TurntableSnapshot)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(WindowChange)
 
 class DrawingCacheTest : public QObject
 {
@@ -95,6 +103,86 @@ private slots:
         QCOMPARE(cache.renders(), 2);
     }
 
+    // A turning bridge redraws only where it can show, with the motor icon's
+    // corner when that turned too: through every track, each picture must be
+    // the one drawn afresh.
+    void bridgeTurningThroughEveryTrack_data()
+    {
+        QTest::addColumn<qint64>("positions");
+        QTest::newRow("48 positions") << qint64(48);
+        QTest::newRow("24 positions") << qint64(24);
+    }
+    void bridgeTurningThroughEveryTrack()
+    {
+        QFETCH(qint64, positions);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        TurntableSnapshot s = turning();
+        s.maxSensor = positions;
+        for (qint64 track = 0; track <= positions; ++track) {
+            s.position = track;
+            if (track % 2 == 1)
+                s.iconAngle = (s.iconAngle + 15) % 360;
+            QVERIFY2(cached(cache, s, pictures) == direct(s, pictures), qPrintable(QStringLiteral("track %1").arg(track)));
+        }
+        QCOMPARE(cache.renders(), int(positions) + 1);
+    }
+
+    // Where a paint of new values would differ from the kept picture: nothing
+    // for the same values, the icon's corner and the bridge's disc for those,
+    // and all of the canvas for anything else.
+    void changedArea_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("area");
+        const auto row = [](const char *name, Change c, const char *area) {
+            QTest::newRow(name) << c << QString::fromLatin1(area);
+        };
+        row("same values", [](auto &) {}, "none");
+        row("position", [](auto &s) { s.position = 13; }, "bridge");
+        row("position unknown", [](auto &s) { s.position = 0; }, "bridge");
+        row("icon angle", [](auto &s) { s.iconAngle = 60; }, "icon");
+        row("motor", [](auto &s) { s.motorStatus = 3; }, "icon");
+        row("position and icon", [](auto &s) { s.position = 20, s.iconAngle = 60; }, "both");
+        row("target", [](auto &s) { s.target = 31; }, "all");
+        row("sensor state", [](auto &s) { s.sensorActive[4] = 1; }, "all");
+        row("positions", [](auto &s) { s.maxSensor = 24; }, "all");
+        row("setup phase", [](auto &s) { s.setupPhase = 1; }, "all");
+    }
+    void changedArea()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, area);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        TurntableCache cache;
+        QCOMPARE(cache.changedArea(turning(), pictures), QRegion(0, 0, 240, 240)); // nothing kept yet
+        cached(cache, turning(), pictures);
+        TurntableSnapshot after = turning();
+        change(after);
+        const QRegion bridge = TurntableImages::of(pictures).bridgeArea;
+        const QRegion icon = turntableMotorIconArea(pictures);
+        const QRegion expected = area == QLatin1String("none")     ? QRegion()
+                                 : area == QLatin1String("bridge") ? bridge
+                                 : area == QLatin1String("icon")   ? icon
+                                 : area == QLatin1String("both")   ? bridge + icon
+                                                                   : QRegion(0, 0, 240, 240);
+        QCOMPARE(cache.changedArea(after, pictures), expected);
+        // Outside that area the picture drawn for the new values is the kept one.
+        const QImage before = cached(cache, turning(), pictures);
+        QImage now = cached(cache, after, pictures);
+        QPainter onNow(&now);
+        onNow.setClipRegion(expected);
+        onNow.drawImage(0, 0, before);
+        onNow.end();
+        QCOMPARE(now, before);
+
+        TurntablePictures others = pictures;
+        QPixmap red(40, 200);
+        red.fill(Qt::red);
+        others.bridge48 = red;
+        QCOMPARE(cache.changedArea(after, others), QRegion(0, 0, 240, 240));
+    }
+
     void sameValuesDrawOnce()
     {
         const TurntablePictures pictures = TurntablePictures::fromResources();
@@ -119,19 +207,14 @@ private slots:
         painter.setFont(big);
         cache.draw(painter, setup, pictures);
         painter.end();
-        QImage expected(240, 240, QImage::Format_ARGB32_Premultiplied);
-        QPainter direct(&expected);
-        direct.setFont(big);
-        drawTurntable(direct, setup, pictures);
-        direct.end();
-        QCOMPARE(image, expected);
+        QCOMPARE(image, direct(setup, pictures, big));
 
         const TurntableSnapshot sensor = turning();
         cached(cache, sensor, pictures);
         QPixmap red(40, 200);
         red.fill(Qt::red);
         pictures.bridge48 = red;
-        QCOMPARE(cached(cache, sensor, pictures), ::direct(sensor, pictures));
+        QCOMPARE(cached(cache, sensor, pictures), direct(sensor, pictures));
         QCOMPARE(cache.renders(), 4);
     }
 
@@ -198,6 +281,127 @@ private slots:
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(fresh.canvasDS->grab().toImage(), window.canvasDS->grab().toImage());
+    }
+
+    // The drawing thread draws the texts in their fonts and the shapes exactly
+    // as this thread does. Without the bridge picture no fill is large enough
+    // for Qt to split it, so the pixels must match one for one.
+    void drawingThreadDrawsAsThisThread_data()
+    {
+        QTest::addColumn<TurntableSnapshot>("snapshot");
+        QTest::addColumn<int>("points");
+        QTest::newRow("sensor view") << turning() << 0;
+        QTest::newRow("24 positions, sensors lit") << [] {
+            TurntableSnapshot s = turning();
+            s.maxSensor = 24;
+            s.sensorActive[2] = 1;
+            s.sensorActive[7] = 2;
+            return s;
+        }() << 0;
+        QTest::newRow("recording") << inSetup(1) << 0;
+        QTest::newRow("table, large font") << inSetup(3) << 16;
+    }
+    void drawingThreadDrawsAsThisThread()
+    {
+        QFETCH(TurntableSnapshot, snapshot);
+        QFETCH(int, points);
+        QFont font;
+        if (points > 0)
+            font.setPointSize(points);
+        const QImage here = painted([&](QPainter &p) {
+            p.setFont(font);
+            drawTurntable(p, snapshot, TurntablePictures{});
+        });
+        QCOMPARE(direct(snapshot, TurntablePictures{}, font), here);
+    }
+
+    // At a pixel ratio where the canvas ends within a pixel, its last row and
+    // column show what lies under it, as drawing it directly does.
+    void edgeWithinAPixelShowsWhatIsUnder()
+    {
+        TurntableCache cache;
+        QImage image(320, 320, QImage::Format_ARGB32_Premultiplied), expected = image;
+        for (QImage *each : {&image, &expected}) {
+            each->setDevicePixelRatio(1.33);
+            each->fill(Qt::white);
+        }
+        QPainter p(&image), q(&expected);
+        cache.draw(p, turning(), TurntablePictures{});
+        drawTurntable(q, turning(), TurntablePictures{});
+        p.end();
+        q.end();
+        QCOMPARE(image, expected);
+    }
+
+    // A frame repaints the drawing only where it changed: a status message
+    // with the same values repaints nothing, each kind of change its part.
+    // After each frame the window shows what a new window with those values
+    // shows.
+    void framesRepaintWhatChanged_data()
+    {
+        QTest::addColumn<WindowChange>("change");
+        QTest::addColumn<bool>("repaints");
+        const auto status = [](uint8_t motor, uint8_t position) {
+            return [=](windowKRV &w) { w.ProcessInmessage(10, 3, DataBytes{motor, position, 0}); };
+        };
+        QTest::newRow("same status") << WindowChange(status(1, 12)) << false;
+        QTest::newRow("position") << WindowChange(status(1, 13)) << true;
+        QTest::newRow("position unknown") << WindowChange(status(1, 0)) << true;
+        QTest::newRow("motor") << WindowChange(status(3, 12)) << true;
+        QTest::newRow("icon turns") << WindowChange([](windowKRV &w) { w.timerIcon_Action(); }) << true;
+        QTest::newRow("sensor state") << WindowChange([](windowKRV &w) { w.ProcessInmessage(50, 2, DataBytes{5, 0}); })
+                                      << true;
+        QTest::newRow("target") << WindowChange([](windowKRV &w) { w.udTarget_Up(); }) << true;
+        QTest::newRow("setup") << WindowChange([](windowKRV &w) { w.KRxInstelFase(windowKRV::KRxFaseOneSide); })
+                               << true;
+    }
+    void framesRepaintWhatChanged()
+    {
+        QFETCH(WindowChange, change);
+        QFETCH(bool, repaints);
+        windowKRV window;
+        window.ProcessInmessage(10, 3, DataBytes{1, 12, 0});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto settle = [&] {
+            window.canvasDS->pacer().flush();
+            QCoreApplication::processEvents();
+        };
+        settle();
+        QVERIFY(window.canvasDS->frameArea().isEmpty());
+        change(window);
+        QCOMPARE(!window.canvasDS->frameArea().isEmpty(), repaints);
+        settle();
+        QVERIFY(window.canvasDS->frameArea().isEmpty());
+        // Two frames more, the bridge and the icon moving on; then the bridge
+        // moves for a frame and the icon turns before that frame's paint.
+        for (int i = 0; i < 2; ++i) {
+            window.ProcessInmessage(10, 3, DataBytes{1, uint8_t(20 + i), 0});
+            window.timerIcon_Action();
+            settle();
+        }
+        window.ProcessInmessage(10, 3, DataBytes{1, 30, 0});
+        window.canvasDS->pacer().flush();
+        window.timerIcon_Action();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+
+        windowKRV fresh;
+        fresh.MaxSensor = window.MaxSensor;
+        fresh.Position = window.Position;
+        fresh.Target = window.Target;
+        fresh.Motor_Status = window.Motor_Status;
+        fresh.IconAngle = window.IconAngle;
+        fresh.SensorActive = window.SensorActive;
+        fresh.KRx = window.KRx;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        const QPoint at = window.canvasDS->mapTo(&window, QPoint());
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId(), at.x(), at.y(), 240, 240)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, fresh.canvasDS->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // A painter that scales cannot take the kept picture pixel for pixel.

@@ -3,7 +3,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QScrollBar>
+#include <functional>
 
 namespace {
 
@@ -15,7 +18,16 @@ QString numbered(int from, int to, const QString &tail = QString())
     return text;
 }
 
+using Step = std::function<void(LogView &)>;
+
+Step add(const QString &text)
+{
+    return [text](LogView &view) { view.append(text); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class LogViewTest : public QObject
 {
@@ -28,6 +40,37 @@ class LogViewTest : public QObject
     {
         view->pacer().flush();
         QCoreApplication::processEvents();
+    }
+
+    // The text area as the window shows it, kept pixels and all, and as a
+    // paint of the whole area from scratch gives it.
+    QImage shown() const
+    {
+        QWidget *area = view->viewport();
+        const QPoint at = area->mapTo(view.get(), QPoint());
+        return view->screen()
+            ->grabWindow(view->winId(), at.x(), at.y(), area->width(), area->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // A new view of the same size, font, palette, text, place and selection
+    // (one made by Select All), drawn whole, with the text of every line.
+    QImage fresh() const
+    {
+        LogView other;
+        other.setLinePictures(false);
+        other.setPalette(view->palette());
+        other.resize(view->size());
+        other.setFont(view->font());
+        const QString text = view->toPlainText(), selected = view->selectedText();
+        other.append(selected);
+        if (!selected.isEmpty())
+            other.selectAll();
+        other.append(text.mid(selected.size()));
+        other.pacer().flush();
+        if (!view->followsNewest())
+            other.verticalScrollBar()->setValue(view->topLine());
+        return other.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
 private slots:
@@ -80,6 +123,116 @@ private slots:
         view->append(numbered(320, 330));
         settle();
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // The view keeps the pixels of lines that stay in sight, draws only what
+    // changed, lays out a text once and draws it from a picture: after every
+    // frame it must show exactly what a new view that draws the text shows.
+    void showsWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QList<Step>>("steps");
+        const QString wide(150, QLatin1Char('w'));
+        QList<Step> following{add(numbered(0, 60))};
+        for (int i = 60; i < 100; i += 3)
+            following << add(numbered(i, i + 3));
+        QTest::newRow("following new lines") << following;
+        QList<Step> repeating;
+        for (int i = 0; i < 12; ++i)
+            repeating << add(QStringLiteral("status %1\nstatus %2\nstatus 0\n").arg(i % 3).arg(i % 2));
+        QTest::newRow("following repeated lines") << repeating;
+        // Texts out of use for a while are forgotten, and laid out again when
+        // they come back.
+        QList<Step> forgetting{add(numbered(0, 30))};
+        for (int i = 0; i < 60; ++i)
+            forgetting << add(QStringLiteral("again\n"));
+        forgetting << [](LogView &v) { v.verticalScrollBar()->setValue(0); } << add(numbered(30, 31));
+        QTest::newRow("texts out of use") << forgetting;
+        QTest::newRow("a line goes on") << QList<Step>{add(numbered(0, 50)), add(QStringLiteral("abc")),
+                                                       add(QStringLiteral("def")), add(QStringLiteral("\nghi\n")),
+                                                       add(QStringLiteral("jkl"))};
+        QTest::newRow("wrapped lines")
+            << QList<Step>{add(numbered(0, 30, wide)), add(numbered(30, 31, wide)), add(numbered(31, 33)),
+                           add(numbered(33, 35, wide)), add(QStringLiteral("part ") + wide),
+                           add(QStringLiteral("more\n"))};
+        QTest::newRow("more than a view at once")
+            << QList<Step>{add(numbered(0, 50)), add(numbered(50, 150)), add(numbered(150, 152))};
+        QTest::newRow("scrolled back") << QList<Step>{add(numbered(0, 100)),
+                                                      [](LogView &v) { v.verticalScrollBar()->setValue(20); },
+                                                      add(numbered(100, 110)),
+                                                      [](LogView &v) { v.verticalScrollBar()->setValue(21); },
+                                                      add(numbered(110, 112))};
+        QTest::newRow("few lines, no scrolling")
+            << QList<Step>{add(numbered(0, 3)), add(numbered(3, 5)), add(QStringLiteral("x")), add(numbered(5, 6))};
+        QTest::newRow("clear") << QList<Step>{add(numbered(0, 100)), [](LogView &v) { v.clear(); },
+                                              add(numbered(0, 3)), add(numbered(3, 5))};
+        QTest::newRow("resize") << QList<Step>{add(numbered(0, 100, wide)), [](LogView &v) { v.resize(300, 400); },
+                                               add(numbered(100, 103, wide)),
+                                               [](LogView &v) { v.resize(396, 560); }, add(numbered(103, 104))};
+        QTest::newRow("font") << QList<Step>{add(numbered(0, 100)),
+                                             [](LogView &v) {
+                                                 QFont big = v.font();
+                                                 big.setPointSize(big.pointSize() + 5);
+                                                 v.setFont(big);
+                                             },
+                                             add(numbered(100, 103))};
+        QTest::newRow("selection while following")
+            << QList<Step>{add(numbered(0, 100)), [](LogView &v) { v.selectAll(); }, add(numbered(100, 103)),
+                           add(numbered(103, 106))};
+        QTest::newRow("colours") << QList<Step>{add(numbered(0, 100)),
+                                                [](LogView &v) {
+                                                    QPalette colours = v.palette();
+                                                    colours.setColor(QPalette::Text, Qt::darkRed);
+                                                    colours.setColor(QPalette::Base, Qt::yellow);
+                                                    v.setPalette(colours);
+                                                },
+                                                add(numbered(100, 103))};
+        QTest::newRow("part of the view waits for a paint")
+            << QList<Step>{add(numbered(0, 100)),
+                           [](LogView &v) {
+                               v.append(numbered(100, 102));
+                               v.viewport()->update(0, 200, 100, 30);
+                           },
+                           add(numbered(102, 105))};
+    }
+    void showsWhatAFreshPaintShows()
+    {
+        QFETCH(QList<Step>, steps);
+        view->clearFocus(); // as the view it is compared with
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            steps[i](*view);
+            settle();
+            QVERIFY2(shown() == fresh(), qPrintable(QStringLiteral("after step %1").arg(i + 1)));
+        }
+    }
+
+    // While the view follows new lines the scroll bar repaints, at its own
+    // pace, only when its handle moved: in a long log a handful of new lines
+    // leave it where it is. Then it shows where it stands.
+    void scrollBarRepaintsOnlyWhenItsHandleMoved()
+    {
+        FramePacer &bar = view->scrollBarPacer();
+        const qint64 now = bar.clock();
+        bar.clock = [now] { return now; }; // a repaint asked for now waits
+        view->append(numbered(0, 5000));
+        settle();
+        bar.flush();
+        view->append(numbered(5000, 5200));
+        settle();
+        QVERIFY(!bar.pending());
+
+        view->clear();
+        view->append(numbered(0, 40));
+        settle();
+        QVERIFY(bar.pending());
+        bar.flush();
+        QCoreApplication::processEvents();
+        QScrollBar *scrollBar = view->verticalScrollBar();
+        const QPoint at = scrollBar->mapTo(view.get(), QPoint());
+        const QImage shown = view->screen()
+                                 ->grabWindow(view->winId(), at.x(), at.y(), scrollBar->width(), scrollBar->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, scrollBar->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // Wrapped lines take more room, so fewer of them fit and the scroll range grows.
