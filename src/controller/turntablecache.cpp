@@ -3,10 +3,13 @@
 #include <QPainter>
 #include <QtMath>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr int kSide = 240;
+// What the kept discs may take: all 49 at a pixel ratio of 1, fewer above.
+constexpr qint64 kDiscBudget = 12 * 1024 * 1024;
 
 std::array<qint64, 8> pictureKeys(const TurntablePictures &p)
 {
@@ -47,6 +50,61 @@ std::optional<QRegion> differingArea(TurntableSnapshot kept, const TurntableSnap
 
 } // namespace
 
+std::optional<TurntableCache::DiscKey> TurntableCache::discKeyOf(const Key &key) const
+{
+    // Whole pixels only: a disc's edge then falls on the same pixels at every
+    // position. In setup the bridge is not drawn.
+    if (key.pixelRatio != std::floor(key.pixelRatio) || key.snapshot.setupPhase > 0 || key.snapshot.position < 0
+        || key.snapshot.position >= qint64(discs_.size()) || discPixels_.isEmpty())
+        return std::nullopt;
+    DiscKey disc{key.snapshot, key.pictures, key.pixelRatio, key.font};
+    disc.rest.position = 0;
+    if (iconApartFromDisc_) {
+        disc.rest.motorStatus = 0;
+        disc.rest.iconAngle = 0;
+    }
+    return disc;
+}
+
+bool TurntableCache::restoreDisc(const Key &key)
+{
+    const std::optional<DiscKey> disc = discKeyOf(key);
+    if (!disc || disc != discsOf_)
+        return false;
+    const QImage &kept = discs_[size_t(key.snapshot.position)];
+    if (kept.isNull())
+        return false;
+    const int ratio = int(key.pixelRatio);
+    const int bytes = picture_.depth() / 8;
+    for (const QRect &logical : images_.bridgeArea) {
+        const QRect r(logical.topLeft() * ratio, logical.size() * ratio);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(picture_.scanLine(y) + r.left() * bytes,
+                        kept.constScanLine(y - discPixels_.top()) + (r.left() - discPixels_.left()) * bytes,
+                        size_t(r.width() * bytes));
+    }
+    ++discsReused_;
+    return true;
+}
+
+void TurntableCache::keepDisc(const Key &key)
+{
+    const std::optional<DiscKey> disc = discKeyOf(key);
+    if (!disc)
+        return;
+    if (disc != discsOf_) {
+        discs_.fill(QImage());
+        discBytes_ = 0;
+        discsOf_ = disc;
+    }
+    QImage &kept = discs_[size_t(key.snapshot.position)];
+    const qint64 bytes = qint64(discPixels_.width()) * discPixels_.height() * (picture_.depth() / 8);
+    if (kept.isNull() && discBytes_ + bytes <= kDiscBudget) {
+        kept = picture_.copy(discPixels_);
+        discBytes_ += bytes;
+    }
+}
+
 std::optional<QRegion> TurntableCache::partOf(const TurntableSnapshot &snapshot,
                                               const std::array<qint64, 8> &pictures,
                                               const TurntablePictures &given) const
@@ -75,6 +133,16 @@ QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapsho
     if (key.pictures != imagesOf_) {
         images_ = TurntableImages::of(pictures);
         imagesOf_ = key.pictures;
+        iconApartFromDisc_ = !images_.bridgeArea.intersects(turntableMotorIconArea(pictures));
+        discsOf_.reset();
+        discs_.fill(QImage());
+        discBytes_ = 0;
+    }
+    const QRect bounds = images_.bridgeArea.boundingRect();
+    if (key.pixelRatio == std::floor(key.pixelRatio) && QRect(0, 0, kSide, kSide).contains(bounds)) {
+        discPixels_ = QRect(bounds.topLeft() * int(key.pixelRatio), bounds.size() * int(key.pixelRatio));
+    } else {
+        discPixels_ = QRect();
     }
     QRegion drawn;
     std::optional<QRegion> part;
@@ -83,9 +151,15 @@ QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapsho
     if (part && !part->isEmpty()) {
         // The icon turned or the bridge moved: drawing again within their areas
         // gives the same picture as drawing it all, at a fraction of the cost.
-        renderTurntable(picture_, snapshot, images_, key.font, *part);
+        QRegion toDraw = *part;
+        if (key_->snapshot.position != snapshot.position && restoreDisc(key))
+            toDraw -= images_.bridgeArea;
+        if (!toDraw.isEmpty()) {
+            renderTurntable(picture_, snapshot, images_, key.font, toDraw);
+            ++renders_;
+        }
+        keepDisc(key);
         key_ = std::move(key);
-        ++renders_;
         drawn = *part;
     } else if (key_ != key) {
         const int side = qCeil(kSide * ratio);
@@ -100,8 +174,9 @@ QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapsho
         if (!covered)
             picture_.fill(Qt::transparent);
         renderTurntable(picture_, snapshot, images_, key.font);
-        key_ = std::move(key);
         ++renders_;
+        keepDisc(key);
+        key_ = std::move(key);
         drawn = whole;
     }
     painter.drawImage(QPointF(0.0, 0.0), picture_);

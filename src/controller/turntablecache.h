@@ -24,8 +24,10 @@ public:
     // the whole canvas anyway): nothing when nothing it shows changed.
     QRegion changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const;
 
-    // How often the picture was drawn anew.
+    // How often the picture was drawn anew, whole or in part.
     int renders() const { return renders_; }
+    // How often the bridge's disc was put back as drawn before at that position.
+    int discsReused() const { return discsReused_; }
 
 private:
     struct Key
@@ -37,6 +39,19 @@ private:
         bool operator==(const Key &) const = default;
     };
 
+    // What the bridge's disc is drawn from besides the position.
+    struct DiscKey
+    {
+        TurntableSnapshot rest;
+        std::array<qint64, 8> pictures{};
+        qreal pixelRatio = 1.0;
+        QFont font;
+        bool operator==(const DiscKey &) const = default;
+    };
+    std::optional<DiscKey> discKeyOf(const Key &key) const;
+    bool restoreDisc(const Key &key);
+    void keepDisc(const Key &key);
+
     std::optional<QRegion> partOf(const TurntableSnapshot &snapshot, const std::array<qint64, 8> &pictures,
                                   const TurntablePictures &given) const;
 
@@ -46,4 +61,13 @@ private:
     TurntableImages images_;
     QImage picture_;
     int renders_ = 0;
+    // The bridge's disc as drawn at each position (0 to 48) for the values in
+    // discsOf_, in the picture's pixels: a bridge that comes back to a track
+    // shows by a copy instead of a smoothed turn of its picture.
+    bool iconApartFromDisc_ = false;
+    QRect discPixels_;
+    std::optional<DiscKey> discsOf_;
+    std::array<QImage, 49> discs_;
+    qint64 discBytes_ = 0;
+    int discsReused_ = 0;
 };

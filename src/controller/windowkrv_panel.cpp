@@ -160,7 +160,10 @@ TurntableSnapshot windowKRV::canvasDSSnapshot()
 
 QRegion windowKRV::canvasDS_FrameArea()
 {
-    return canvasDSPicture_.changedArea(canvasDSSnapshot(), TurntablePictures::fromResources());
+    // One rectangle: through a ragged clip Qt hands the copy of the kept
+    // picture to its thread pool in pieces, which costs far more than copying
+    // the few pixels more.
+    return canvasDSPicture_.changedArea(canvasDSSnapshot(), TurntablePictures::fromResources()).boundingRect();
 }
 
 void windowKRV::canvasDS_Paint(QPainter &g)

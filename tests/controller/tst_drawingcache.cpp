@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QtMath>
 #include <functional>
 
 namespace {
@@ -126,6 +127,78 @@ private slots:
             QVERIFY2(cached(cache, s, pictures) == direct(s, pictures), qPrintable(QStringLiteral("track %1").arg(track)));
         }
         QCOMPARE(cache.renders(), int(positions) + 1);
+    }
+
+    // A bridge that comes back to a track shows the disc it was drawn with
+    // there, for as long as nothing else that disc is drawn from changed; at a
+    // pixel ratio that is not whole the disc is always drawn.
+    void bridgeComingBackShowsItsDisc_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QString>("reused");
+        QTest::newRow("ratio 1") << 1.0 << "all";
+        // The discs kept are bounded in bytes: not all of them at this ratio.
+        QTest::newRow("ratio 2") << 2.0 << "some";
+        QTest::newRow("ratio 1.5") << 1.5 << "none";
+    }
+    void bridgeComingBackShowsItsDisc()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QString, reused);
+        const TurntablePictures pictures = TurntablePictures::fromResources();
+        const int side = qCeil(240 * ratio);
+        const auto blank = [&] {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            return image;
+        };
+        const auto fresh = [&](const TurntableSnapshot &s) {
+            QImage image = blank();
+            renderTurntable(image, s, TurntableImages::of(pictures), QFont());
+            return image;
+        };
+        TurntableCache cache;
+        const auto viaCache = [&](const TurntableSnapshot &s) {
+            QImage image = blank();
+            QPainter painter(&image);
+            cache.draw(painter, s, pictures);
+            return image;
+        };
+        const auto visit = [&](TurntableSnapshot &s, QList<qint64> tracks) {
+            for (qint64 track : tracks) {
+                s.position = track;
+                if (track % 3 == 0)
+                    s.iconAngle = (s.iconAngle + 15) % 360;
+                QVERIFY2(viaCache(s) == fresh(s), qPrintable(QStringLiteral("track %1").arg(track)));
+            }
+        };
+        QList<qint64> up, down;
+        for (qint64 track = 0; track <= 48; ++track) {
+            up << track;
+            down.prepend(track);
+        }
+
+        TurntableSnapshot s = turning();
+        visit(s, up);
+        const int renders = cache.renders(), reuses = cache.discsReused();
+        visit(s, down);
+        if (reused == QLatin1String("all")) {
+            // Only the icon's corner is drawn again, where the icon turned.
+            QCOMPARE(cache.discsReused() - reuses, 48);
+            QCOMPARE(cache.renders() - renders, 17);
+        } else if (reused == QLatin1String("some")) {
+            QVERIFY(cache.discsReused() - reuses > 0);
+            QVERIFY(cache.discsReused() - reuses < 48);
+        } else {
+            QCOMPARE(cache.discsReused(), 0);
+        }
+
+        // Another number of positions puts another bridge into every disc.
+        s.maxSensor = 24;
+        s.iconAngle = 0;
+        visit(s, up.mid(0, 25));
+        visit(s, down.mid(24));
     }
 
     // Where a paint of new values would differ from the kept picture: nothing
@@ -371,6 +444,10 @@ private slots:
         QVERIFY(window.canvasDS->frameArea().isEmpty());
         change(window);
         QCOMPARE(!window.canvasDS->frameArea().isEmpty(), repaints);
+        // One rectangle: through a ragged clip Qt copies the kept picture in
+        // pieces on its thread pool.
+        if (repaints)
+            QCOMPARE(window.canvasDS->frameArea().rectCount(), 1);
         settle();
         QVERIFY(window.canvasDS->frameArea().isEmpty());
         // Two frames more, the bridge and the icon moving on; then the bridge
