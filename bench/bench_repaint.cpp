@@ -1,7 +1,7 @@
 // One repaint of a window's widgets as the window system asks for it: the
-// controller canvas (its kept picture, drawn anew when the motor icon turned,
-// and when the bridge turned to the next track), and the log window holding
-// 1,000 or 100,000 lines.
+// controller canvas (its kept picture, drawn anew where the motor icon turned,
+// and, where the bridge turned to the next track, its disc put back as kept
+// from the turn before), and the log window holding 1,000 or 100,000 lines.
 #include "app/windowlog.h"
 #include "benchapp.h"
 #include "controller/windowkrv.h"
