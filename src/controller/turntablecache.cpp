@@ -48,6 +48,21 @@ std::optional<QRegion> differingArea(TurntableSnapshot kept, const TurntableSnap
     return area;
 }
 
+// Copies the pixels of the bridge's disc (in the canvas's units, `ratio`
+// pixels to a unit) from one image to another; each image's top-left pixel
+// stands at the given pixel of the whole picture.
+void copyDisc(const QRegion &disc, int ratio, const QImage &from, QPoint fromOrigin, QImage &to, QPoint toOrigin)
+{
+    const int bytes = from.depth() / 8;
+    for (const QRect &unit : disc) {
+        const QRect r(unit.topLeft() * ratio, unit.size() * ratio);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(to.scanLine(y - toOrigin.y()) + (r.left() - toOrigin.x()) * bytes,
+                        from.constScanLine(y - fromOrigin.y()) + (r.left() - fromOrigin.x()) * bytes,
+                        size_t(r.width() * bytes));
+    }
+}
+
 } // namespace
 
 std::optional<TurntableCache::DiscKey> TurntableCache::discKeyOf(const Key &key) const
@@ -74,15 +89,7 @@ bool TurntableCache::restoreDisc(const Key &key)
     const QImage &kept = discs_[size_t(key.snapshot.position)];
     if (kept.isNull())
         return false;
-    const int ratio = int(key.pixelRatio);
-    const int bytes = picture_.depth() / 8;
-    for (const QRect &logical : images_.bridgeArea) {
-        const QRect r(logical.topLeft() * ratio, logical.size() * ratio);
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(picture_.scanLine(y) + r.left() * bytes,
-                        kept.constScanLine(y - discPixels_.top()) + (r.left() - discPixels_.left()) * bytes,
-                        size_t(r.width() * bytes));
-    }
+    copyDisc(images_.bridgeArea, int(key.pixelRatio), kept, discPixels_.topLeft(), picture_, QPoint());
     ++discsReused_;
     return true;
 }
@@ -100,7 +107,8 @@ void TurntableCache::keepDisc(const Key &key)
     QImage &kept = discs_[size_t(key.snapshot.position)];
     const qint64 bytes = qint64(discPixels_.width()) * discPixels_.height() * (picture_.depth() / 8);
     if (kept.isNull() && discBytes_ + bytes <= kDiscBudget) {
-        kept = picture_.copy(discPixels_);
+        kept = QImage(discPixels_.size(), picture_.format());
+        copyDisc(images_.bridgeArea, int(key.pixelRatio), picture_, QPoint(), kept, discPixels_.topLeft());
         discBytes_ += bytes;
     }
 }

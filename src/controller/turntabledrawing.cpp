@@ -337,7 +337,7 @@ void drawTurntable(QPainter &painter, const TurntableSnapshot &snapshot, const T
 void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const TurntableImages &pictures,
                      const QFont &font, const QRegion &clip)
 {
-    const auto draw = [&] {
+    const auto drawOnImage = [&] {
         QPainter painter(&image);
         painter.setFont(font);
         if (!clip.isEmpty())
@@ -346,14 +346,14 @@ void renderTurntable(QImage &image, const TurntableSnapshot &snapshot, const Tur
     };
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
-        draw();
+        drawOnImage();
         return;
     }
     // A reserved thread starts at once even when the pool's threads are all busy.
     QSemaphore done;
     pool->reserveThread();
     pool->startOnReservedThread([&] {
-        draw();
+        drawOnImage();
         done.release();
     });
     done.acquire();
