@@ -1,6 +1,7 @@
 #include "controller/turntablecache.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QtMath>
 #include <cmath>
 #include <cstring>
@@ -65,51 +66,62 @@ void copyDisc(const QRegion &disc, int ratio, const QImage &from, QPoint fromOri
 
 } // namespace
 
-std::optional<TurntableCache::DiscKey> TurntableCache::discKeyOf(const Key &key) const
+// The disc's bounds in the picture's pixels; empty at a pixel ratio that is
+// not whole, where a disc's edge would not fall on the same pixels at every
+// position, and for a disc that does not lie within the canvas.
+QRect TurntableCache::discPixels(qreal ratio) const
 {
-    // Whole pixels only: a disc's edge then falls on the same pixels at every
-    // position. In setup the bridge is not drawn.
-    if (key.pixelRatio != std::floor(key.pixelRatio) || key.snapshot.setupPhase > 0 || key.snapshot.position < 0
-        || key.snapshot.position >= qint64(discs_.size()) || discPixels_.isEmpty())
+    const QRect bounds = images_.bridgeArea.boundingRect();
+    if (ratio != std::floor(ratio) || !QRect(0, 0, kSide, kSide).contains(bounds))
+        return {};
+    return {bounds.topLeft() * int(ratio), bounds.size() * int(ratio)};
+}
+
+std::optional<TurntableCache::Key> TurntableCache::discKeyOf(const Key &key) const
+{
+    // In setup the bridge is not drawn.
+    if (key.snapshot.setupPhase > 0 || key.snapshot.position < 0 || key.snapshot.position >= qint64(discs_.size())
+        || discPixels(key.pixelRatio).isEmpty())
         return std::nullopt;
-    DiscKey disc{key.snapshot, key.pictures, key.pixelRatio, key.font};
-    disc.rest.position = 0;
+    Key disc = key;
+    disc.snapshot.position = 0;
     if (iconApartFromDisc_) {
-        disc.rest.motorStatus = 0;
-        disc.rest.iconAngle = 0;
+        disc.snapshot.motorStatus = 0;
+        disc.snapshot.iconAngle = 0;
     }
     return disc;
 }
 
 bool TurntableCache::restoreDisc(const Key &key)
 {
-    const std::optional<DiscKey> disc = discKeyOf(key);
+    const std::optional<Key> disc = discKeyOf(key);
     if (!disc || disc != discsOf_)
         return false;
     const QImage &kept = discs_[size_t(key.snapshot.position)];
     if (kept.isNull())
         return false;
-    copyDisc(images_.bridgeArea, int(key.pixelRatio), kept, discPixels_.topLeft(), picture_, QPoint());
+    const QRect pixels = discPixels(key.pixelRatio);
+    copyDisc(images_.bridgeArea, int(key.pixelRatio), kept, pixels.topLeft(), picture_, QPoint());
     ++discsReused_;
     return true;
 }
 
 void TurntableCache::keepDisc(const Key &key)
 {
-    const std::optional<DiscKey> disc = discKeyOf(key);
+    const std::optional<Key> disc = discKeyOf(key);
     if (!disc)
         return;
     if (disc != discsOf_) {
         discs_.fill(QImage());
-        discBytes_ = 0;
         discsOf_ = disc;
     }
     QImage &kept = discs_[size_t(key.snapshot.position)];
-    const qint64 bytes = qint64(discPixels_.width()) * discPixels_.height() * (picture_.depth() / 8);
-    if (kept.isNull() && discBytes_ + bytes <= kDiscBudget) {
-        kept = QImage(discPixels_.size(), picture_.format());
-        copyDisc(images_.bridgeArea, int(key.pixelRatio), picture_, QPoint(), kept, discPixels_.topLeft());
-        discBytes_ += bytes;
+    const QRect pixels = discPixels(key.pixelRatio);
+    const qint64 bytes = qint64(pixels.width()) * pixels.height() * (picture_.depth() / 8);
+    const auto keptDiscs = std::count_if(discs_.begin(), discs_.end(), [](const QImage &d) { return !d.isNull(); });
+    if (kept.isNull() && (keptDiscs + 1) * bytes <= kDiscBudget) {
+        kept = QImage(pixels.size(), picture_.format());
+        copyDisc(images_.bridgeArea, int(key.pixelRatio), picture_, QPoint(), kept, pixels.topLeft());
     }
 }
 
@@ -142,15 +154,6 @@ QRegion TurntableCache::draw(QPainter &painter, const TurntableSnapshot &snapsho
         images_ = TurntableImages::of(pictures);
         imagesOf_ = key.pictures;
         iconApartFromDisc_ = !images_.bridgeArea.intersects(turntableMotorIconArea(pictures));
-        discsOf_.reset();
-        discs_.fill(QImage());
-        discBytes_ = 0;
-    }
-    const QRect bounds = images_.bridgeArea.boundingRect();
-    if (key.pixelRatio == std::floor(key.pixelRatio) && QRect(0, 0, kSide, kSide).contains(bounds)) {
-        discPixels_ = QRect(bounds.topLeft() * int(key.pixelRatio), bounds.size() * int(key.pixelRatio));
-    } else {
-        discPixels_ = QRect();
     }
     QRegion drawn;
     std::optional<QRegion> part;

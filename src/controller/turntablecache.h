@@ -39,16 +39,11 @@ private:
         bool operator==(const Key &) const = default;
     };
 
-    // What the bridge's disc is drawn from besides the position.
-    struct DiscKey
-    {
-        TurntableSnapshot rest;
-        std::array<qint64, 8> pictures{};
-        qreal pixelRatio = 1.0;
-        QFont font;
-        bool operator==(const DiscKey &) const = default;
-    };
-    std::optional<DiscKey> discKeyOf(const Key &key) const;
+    // The values the bridge's disc is drawn from: all but the position, and
+    // the motor's when its icon lies apart from the disc. None where discs
+    // are not kept.
+    std::optional<Key> discKeyOf(const Key &key) const;
+    QRect discPixels(qreal ratio) const;
     bool restoreDisc(const Key &key);
     void keepDisc(const Key &key);
 
@@ -65,9 +60,7 @@ private:
     // discsOf_, in the picture's pixels: a bridge that comes back to a track
     // shows by a copy instead of a smoothed turn of its picture.
     bool iconApartFromDisc_ = false;
-    QRect discPixels_;
-    std::optional<DiscKey> discsOf_;
+    std::optional<Key> discsOf_;
     std::array<QImage, 49> discs_;
-    qint64 discBytes_ = 0;
     int discsReused_ = 0;
 };
