@@ -271,11 +271,6 @@ QFont trackNumberFont()
     return font;
 }
 
-void drawTrackNumber(QPainter &painter, int number, QPointF baseline)
-{
-    drawTrackNumber(painter, QRawFont::fromFont(trackNumberFont()), number, baseline);
-}
-
 void drawTrackNumber(QPainter &painter, const QRawFont &font, int number, QPointF baseline)
 {
     if (number < 1 || number > 48)

@@ -68,8 +68,7 @@ QFont trackNumberFont();
 // Draws track number `number` (1 to 48, two digits) with its baseline starting
 // at `baseline`, in the pen's colour: the same pixels as the text drawn there
 // in trackNumberFont(), from glyphs shaped once. `font` is trackNumberFont()
-// made raw on the drawing's thread, for drawing many.
-void drawTrackNumber(QPainter &painter, int number, QPointF baseline);
+// made raw on the drawing's thread.
 void drawTrackNumber(QPainter &painter, const QRawFont &font, int number, QPointF baseline);
 
 // Draws the whole 240 x 240 turntable canvas with `painter`, on this thread.

@@ -54,7 +54,6 @@ void setCaption(QWidget *control, const QString &text)
         field->setText(text);
 }
 
-// Return (code 13), or Enter where the platform gives it its own code 3.
 const QString kSensorTest = QStringLiteral("Sensor Test");
 const QString kSensorReset = QStringLiteral("Sensor Reset");
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <cmath>
 
 // Every expected point below is computed here from the drawing's own rules
@@ -476,6 +477,7 @@ private slots:
     void numberDrawsAsItsText()
     {
         QFETCH(QColor, colour);
+        const QRawFont font = QRawFont::fromFont(trackNumberFont());
         for (int n = 1; n <= 48; ++n) {
             // Baselines at every sixteenth of a pixel, and the text's own rounding.
             const QPointF at(20.0 + 4.0 * (n % 12) + n / 16.0, 30.0 + 11.0 * (n / 12) + (n % 16) / 16.0 + 0.03);
@@ -484,7 +486,7 @@ private slots:
             text.fill(kBackground);
             QPainter g(&glyphs), t(&text);
             g.setPen(colour);
-            drawTrackNumber(g, n, at);
+            drawTrackNumber(g, font, n, at);
             t.setPen(colour);
             t.setFont(trackNumberFont());
             t.drawText(at, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
