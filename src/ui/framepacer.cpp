@@ -16,6 +16,7 @@ FramePacer::FramePacer(std::function<void()> frame, int frameMs, QObject *parent
         return since.elapsed();
     };
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FramePacer::run);
 }
 
@@ -23,11 +24,15 @@ void FramePacer::request()
 {
     if (timer_.isActive())
         return;
-    const qint64 since = clock() - last_;
-    if (since >= frameMs_)
+    const qint64 now = clock();
+    if (now - last_ >= frameMs_) {
         run();
-    else
-        timer_.start(static_cast<int>(frameMs_ - since));
+        return;
+    }
+    // Held frames end on the ticks of one clock shared by every pacer, so
+    // the frames of several end together and show in one repaint.
+    due_ = (last_ + frameMs_ + frameMs_ - 1) / frameMs_ * frameMs_;
+    timer_.start(static_cast<int>(due_ - now));
 }
 
 void FramePacer::flush()

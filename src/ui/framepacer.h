@@ -20,6 +20,8 @@ public:
     void request();
     // A frame is held back and waits for the timer.
     bool pending() const { return timer_.isActive(); }
+    // While a frame is held: when on the clock it runs.
+    qint64 due() const { return due_; }
     // Runs a held frame now, as the timer would.
     void flush();
 
@@ -33,4 +35,5 @@ private:
     int frameMs_;
     QTimer timer_;
     qint64 last_ = std::numeric_limits<qint64>::min() / 2;
+    qint64 due_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "testmain.h"
 
 #include <QPainter>
+#include <QSet>
+#include <list>
 
 class FramePacerTest : public QObject
 {
@@ -46,6 +48,40 @@ private slots:
         QVERIFY(!rig.pacer.pending());
         rig.pacer.flush();
         QCOMPARE(rig.frames, 2);
+    }
+
+    // Held frames of pacers that ran at different moments end together, on a
+    // tick of the shared clock, a frame or less after the frame before.
+    void heldFramesEndTogether_data()
+    {
+        QTest::addColumn<QList<int>>("lastRuns");
+        QTest::newRow("a few milliseconds apart") << QList<int>{1000, 1001, 1007, 1019};
+        QTest::newRow("within the frame after a tick") << QList<int>{1021, 1033, 1049};
+        QTest::newRow("all on the same tick") << QList<int>{1050, 1050};
+    }
+    void heldFramesEndTogether()
+    {
+        QFETCH(QList<int>, lastRuns);
+        qint64 now = 0;
+        std::list<FramePacer> pacers;
+        QSet<qint64> ends;
+        for (int last : lastRuns) {
+            FramePacer &pacer = pacers.emplace_back([] {});
+            pacer.clock = [&now] { return now; };
+            now = last;
+            pacer.request();
+        }
+        now = lastRuns.last() + 1;
+        for (FramePacer &pacer : pacers) {
+            pacer.request();
+            QVERIFY(pacer.pending());
+            ends << pacer.due();
+        }
+        QCOMPARE(ends.size(), 1);
+        const qint64 end = *ends.begin();
+        QCOMPARE(end % FramePacer::kFrameMs, 0);
+        QVERIFY(end >= lastRuns.last() + FramePacer::kFrameMs);
+        QVERIFY(end < lastRuns.first() + 2 * FramePacer::kFrameMs);
     }
 
     // The held frame waits on the real timer. The clock stands still, so a
