@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QtMath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -433,6 +434,9 @@ private slots:
         QFETCH(WindowChange, change);
         QFETCH(bool, repaints);
         windowKRV window;
+        // The test turns the icon by hand: its own timer, on real time, would
+        // turn it at any moment of a slow run.
+        window.timerIcon->setInterval(std::numeric_limits<int>::max());
         window.ProcessInmessage(10, 3, DataBytes{1, 12, 0});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
