@@ -212,15 +212,24 @@ KrnReplyEffect krnReply(const KrnProperties &p, const KrnChainView &view, uint8_
     }
 }
 
+void storeKrnEcho(KrnProperties &p, const KrnReplyEffect &e)
+{
+    if (!e.bus)
+        return;
+    p.QBRAaddress = e.bus->address;
+    p.QBRAextended = e.bus->extended;
+    p.QBRAenforce = e.bus->enforce;
+}
+
 void applyKrnReply(KrnProperties &p, const KrnReplyEffect &e)
 {
     if (e.version)
         for (int i = 0; i < 3; ++i)
             p.Version[i] = e.version->number[i];
     if (e.bus) {
-        p.QBRAaddress = p.QBRAwaddress = e.bus->address;
-        p.QBRAextended = p.QBRAwextended = e.bus->extended;
-        p.QBRAenforce = p.QBRAwenforce = e.bus->enforce;
+        p.QBRAwaddress = e.bus->address;
+        p.QBRAwextended = e.bus->extended;
+        p.QBRAwenforce = e.bus->enforce;
     }
     if (e.factoryReset)
         p.Writing = false;

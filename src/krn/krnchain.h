@@ -130,7 +130,7 @@ struct KrnReplyEffect
     std::optional<KrnVersion> version;
     std::optional<uint8_t> usbProtocol;  // select radioUSBprotocol(i)
     std::optional<uint8_t> baudCode;     // select radioRS485baud(i); 0 clears both
-    std::optional<KrnBusAddress> bus;    // stored, shown, and the last accepted
+    std::optional<KrnBusAddress> bus;    // shown, stored, then the last accepted
     bool addressChanged = false;         // the address-change notice
     std::optional<KrnProbe> probe;       // to the editor of the selected tab
     std::optional<KrnSetAddress> setAddress;
@@ -147,8 +147,12 @@ struct KrnReplyEffect
 KrnReplyEffect krnReply(const KrnProperties &properties, const KrnChainView &view, uint8_t command,
                         uint8_t length, const DataBytes &data);
 
-// Stores an effect in the window's properties, the copies of an accepted
-// bus-address reply among them.
+// Stores the echo of an accepted bus-address reply in QBRAaddress,
+// QBRAextended and QBRAenforce. The window does so before the address notice,
+// so a reply handled while the notice is open already sees the echo.
+void storeKrnEcho(KrnProperties &properties, const KrnReplyEffect &effect);
+// Stores the rest of an effect, after its notices: the copies of an accepted
+// bus-address reply, the version and the end of writing.
 void applyKrnReply(KrnProperties &properties, const KrnReplyEffect &effect);
 
 // The first requests of the four buttons.

@@ -183,11 +183,12 @@ void windowKRN::apply(const KrnReplyEffect &e)
         }
     }
     if (e.bus) {
-        // The echo is stored with its copies below, after the check box, whose
-        // action would otherwise replace the enforce flag the unit sent.
         textQBRAaddress->setText(QString::number(e.bus->address));
         textQBRAxaddress->setText(QString::number(e.bus->extended));
         checkQBRAEnfX->setChecked(e.bus->enforce == 1);
+        // After the check box, whose action would replace the flag the unit
+        // sent; before the notice, whose box lets further replies in.
+        storeKrnEcho(*this, e);
         if (e.addressChanged)
             CheckAddressChange();
     }

@@ -262,6 +262,10 @@ private slots:
         const DataBytes toFive{1, 4, 0, 0};
         KrnReplyEffect e = krnReply(p, noneShown, 71, 4, toFive);
         QVERIFY(e.addressChanged);
+        // The echo first, the copies after the notice.
+        storeKrnEcho(p, e);
+        QCOMPARE(p.bus(), (KrnBusAddress{5, 1, 0}));
+        QCOMPARE(p.lastAccepted(), (KrnBusAddress{1, 1, 0}));
         applyKrnReply(p, e);
         QCOMPARE(p.bus(), (KrnBusAddress{5, 1, 0}));
         QCOMPARE(p.lastAccepted(), (KrnBusAddress{5, 1, 0}));
@@ -334,6 +338,7 @@ private slots:
             const QList<SimKrn::Message> replies = sim.handle({0, m->Command, m->Length, m->Data});
             QCOMPARE(replies.size(), 1);
             const KrnReplyEffect e = krnReply(p, view, replies[0].command, replies[0].length, replies[0].data);
+            storeKrnEcho(p, e);
             applyKrnReply(p, e);
             writeEnabled = writeEnabled || e.enableWrite;
             request = e.next;

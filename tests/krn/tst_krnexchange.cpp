@@ -230,6 +230,49 @@ private slots:
         QCOMPARE(rig.wire().size(), 7);
     }
 
+    // A write's echo is stored before its notice: a reply handled, or a
+    // request built, while the notice is open sees what the unit answered,
+    // while the copies still hold the reply before it until the box closes.
+    void echoIsStoredBeforeTheNotice_data()
+    {
+        QTest::addColumn<QList<int>>("echo");
+        QTest::addColumn<bool>("boxChecked");
+        QTest::addColumn<QList<int>>("stored");
+        QTest::newRow("address and extended") << QList<int>{1, 4, 6, 1} << false << QList<int>{5, 7, 1};
+        // The box's own action would store 0 when it is cleared.
+        QTest::newRow("enforce 2 over a checked box") << QList<int>{1, 0, 0, 2} << true << QList<int>{1, 1, 2};
+    }
+    void echoIsStoredBeforeTheNotice()
+    {
+        QFETCH(QList<int>, echo);
+        QFETCH(bool, boxChecked);
+        QFETCH(QList<int>, stored);
+        KrnRig rig(SimKrn::factory(1, 0, 4));
+        rig.deliver = false;
+        windowKRN &w = *rig.window;
+        w.checkQBRAEnfX->setChecked(boxChecked);
+        w.Writing = true;
+        const KrnBusAddress before = w.lastAccepted();
+        QCOMPARE(before, (KrnBusAddress{1, 1, 0}));
+        KrnBusAddress inBox, copiesInBox;
+        QList<int> builtInBox;
+        rig.services.duringBox = [&] {
+            inBox = w.bus();
+            copiesInBox = w.lastAccepted();
+            rig.port.clear();
+            w.SendKRN(KrnCodec::CmdKRNBusAddress, 4, 1);
+            builtInBox = rig.wire().value(0);
+        };
+        w.ProcessInMessage(71, 4, DataBytes{uint8_t(echo[0]), uint8_t(echo[1]), uint8_t(echo[2]), uint8_t(echo[3])});
+        QCOMPARE(rig.services.boxes.size(), 1);
+        const KrnBusAddress expected{uint8_t(stored[0]), uint8_t(stored[1]), uint8_t(stored[2])};
+        QCOMPARE(inBox, expected);
+        QCOMPARE(copiesInBox, before);
+        QCOMPARE(builtInBox, (QList<int>{71, 4, 1, stored[0] - 1, stored[1] - 1, stored[2]}));
+        QCOMPARE(w.bus(), expected);
+        QCOMPARE(w.lastAccepted(), expected);
+    }
+
     void probeGoesToTheSelectedTab_data()
     {
         QTest::addColumn<int>("tab");
