@@ -3,17 +3,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTextLayout>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -112,10 +116,54 @@ private:
     FramePacer pacer_{[this] { update(); }, 100};
 };
 
+// Draws a laid-out text onto a picture as the view draws it. Qt gives text
+// the desktop's sub-pixel antialiasing only when it is drawn for a widget, and
+// greyscale antialiasing when it is drawn straight onto an image; rendering
+// this hidden widget onto the picture gets the first, as the view's own text.
+class LinePainter : public QWidget
+{
+public:
+    explicit LinePainter(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+    void draw(QImage &picture, const QTextLayout &layout, QPointF at, const QColor &pen)
+    {
+        layout_ = &layout;
+        at_ = at;
+        pen_ = pen;
+        const QSize size = picture.deviceIndependentSize().toSize();
+        if (this->size() != size)
+            resize(size);
+        render(&picture, QPoint(), QRegion(), {});
+        layout_ = nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!layout_)
+            return;
+        QPainter painter(this);
+        painter.setPen(pen_);
+        layout_->draw(&painter, at_);
+    }
+
+private:
+    const QTextLayout *layout_ = nullptr;
+    QPointF at_;
+    QColor pen_;
+};
+
 LogView::LogView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , pacer_([this] { refresh(); })
 {
+    linePainter_ = new LinePainter(this);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBar(bar_ = new LineScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -161,6 +209,7 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
+    route_ = Route::Unknown;
     lines_.fill({});
     decltype(layouts_)().swap(layouts_);
     redrawAll_ = true;
@@ -211,29 +260,112 @@ LogView::KeptLayout &LogView::keptOf(qsizetype line)
     }
     kept->endLayout();
     entry.height = qMax<qreal>(1.0, heightOfLayout(*kept));
+    entry.reach = reachOf(*kept);
+    inkReach_ = qMax(inkReach_, entry.reach);
     return entry;
 }
 
+int LogView::inkReachOf(const QTextLayout &layout)
+{
+    // The glyphs' ink boxes against the rows they stand in; a pixel more for
+    // the rounding of the baseline and a vertical sub-pixel filter.
+    const qreal bottom = heightOfLayout(layout);
+    qreal reach = 0.0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF ink = font.boundingRect(glyphs[i]).translated(positions[i]);
+            if (ink.isEmpty())
+                continue;
+            reach = qMax(reach, qMax(-ink.top(), ink.bottom() - bottom));
+        }
+    }
+    return static_cast<int>(std::ceil(reach)) + 1;
+}
+
+int LogView::reachOf(const QTextLayout &layout)
+{
+    const QString &text = layout.text();
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+    if (!plain)
+        return inkReachOf(layout);
+    if (asciiReach_ < 0) {
+        QString all;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            all += QChar(c);
+        QTextLayout sample(all, font());
+        sample.beginLayout();
+        sample.createLine().setLineWidth(1e6);
+        sample.endLayout();
+        asciiReach_ = inkReachOf(sample);
+    }
+    return asciiReach_;
+}
+
 // A picture copied onto the view shows the same pixels as the text drawn there
-// when it is made on the same kind of image, on the same background, and lands
-// on whole pixels.
+// when it is made on the same kind of image, on the same background, drawn as
+// the view draws text, holds all of the text's ink, and lands on whole pixels.
 const QImage *LogView::pictureOf(KeptLayout &kept, const QImage *device, const QColor &text,
                                  const QColor &background)
 {
     const qreal ratio = devicePixelRatioF();
-    if (!device || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
+    if (!device || kept.ink == Ink::Outside || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
         return nullptr;
     if (!std::exchange(kept.drawn, true))
         return nullptr;
     if (kept.picture.isNull()) {
-        kept.picture = QImage(QSize(viewport()->width(), static_cast<int>(kept.height)) * ratio, device->format());
+        // Drawn with room above and below, where no ink may fall.
+        const int room = inkReach_ + 1;
+        const int pixels = static_cast<int>(ratio);
+        const int height = static_cast<int>(kept.height);
+        QImage drawn(QSize(viewport()->width(), height + 2 * room) * pixels, device->format());
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(background);
+        drawPicture(drawn, *kept.layout, QPointF(kMargin, room), text, background);
+        QImage plain(drawn.width(), 1, drawn.format());
+        plain.fill(background);
+        const size_t rowBytes = (size_t(drawn.width()) * size_t(drawn.depth()) + 7) / 8;
+        const auto blank = [&](int from, int to) {
+            for (int row = from; row < to; ++row)
+                if (std::memcmp(drawn.constScanLine(row), plain.constScanLine(0), rowBytes) != 0)
+                    return false;
+            return true;
+        };
+        const bool inside = blank(0, room * pixels) && blank((room + height) * pixels, drawn.height());
+        kept.ink = inside ? Ink::Inside : Ink::Outside;
+        if (!inside)
+            return nullptr;
+        kept.picture = drawn.copy(0, room * pixels, drawn.width(), height * pixels);
         kept.picture.setDevicePixelRatio(ratio);
-        kept.picture.fill(background);
-        QPainter painter(&kept.picture);
-        painter.setPen(text);
-        kept.layout->draw(&painter, QPointF(kMargin, 0.0));
     }
     return &kept.picture;
+}
+
+void LogView::drawPicture(QImage &picture, const QTextLayout &layout, QPointF at, const QColor &text,
+                          const QColor &background)
+{
+    const auto direct = [&](QImage &image) {
+        QPainter painter(&image);
+        painter.setPen(text);
+        layout.draw(&painter, at);
+    };
+    if (route_ == Route::Direct) {
+        direct(picture);
+        return;
+    }
+    linePainter_->draw(picture, layout, at, text);
+    if (route_ != Route::Unknown)
+        return;
+    QImage straight(picture.size(), picture.format());
+    straight.setDevicePixelRatio(picture.devicePixelRatio());
+    straight.fill(background);
+    QImage blank = straight;
+    direct(straight);
+    // A text without ink tells nothing.
+    if (straight != blank)
+        route_ = straight == picture ? Route::Direct : Route::Painter;
 }
 
 qsizetype LogView::topShowing(qsizetype line)
@@ -307,11 +439,13 @@ void LogView::showChanges(qsizetype oldTop)
         y += heightOf(line);
     if (shift > 0) {
         viewport()->scroll(0, -static_cast<int>(shift));
-        // The top margin shows no line.
-        viewport()->update(0, 0, viewport()->width(), kMargin);
+        // The top margin shows no line, but ink of the lines moved out of
+        // sight may reach into it and past it.
+        viewport()->update(0, 0, viewport()->width(), kMargin + inkReach_);
     }
     if (y < height) {
-        const int from = static_cast<int>(std::floor(y));
+        // The new ink may reach up into the line before.
+        const int from = static_cast<int>(std::floor(y)) - inkReach_;
         viewport()->update(0, from, viewport()->width(), height - from);
     }
 }
@@ -330,33 +464,39 @@ void LogView::paintEvent(QPaintEvent *event)
         pictureText_ = text;
         pictureBackground_ = background.color();
         pictureFormat_ = device->format();
+        route_ = Route::Unknown;
         for (auto &[key, kept] : layouts_)
             kept.picture = QImage();
     }
     const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
-    // Lines wholly above the area to paint are only measured; a few pixels to
-    // spare for ink that reaches past a line's box.
-    constexpr int kSpare = 4;
-    const qreal paintFrom = event->rect().top() - kSpare;
-    const qreal bottom = qMin(viewport()->height(), event->rect().bottom() + 1 + kSpare);
+    // Lines whose ink does not reach the area to paint are only measured.
+    const QRect area = event->rect();
+    const auto bottom = [&] { return qMin<qreal>(viewport()->height(), area.bottom() + 1 + inkReach_); };
     qreal y = kMargin;
-    for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom; ++line) {
+    // A picture covers its line's box, so it shows only below the ink of the
+    // lines drawn from their text before it.
+    qreal inkEnd = 0.0;
+    for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom(); ++line) {
         KeptLayout &kept = keptOf(line);
         QTextLayout &layout = *kept.layout;
         const qreal height = kept.height;
-        if (y + height < paintFrom) {
+        if (y + height + inkReach_ < area.top()) {
             y += height;
             continue;
         }
         const bool selected = from != to && line >= from.line && line <= to.line;
         const bool withCursor = hasFocus() && line == cursor_.line;
         if (!selected && !withCursor && y == std::floor(y)) {
-            if (const QImage *picture = pictureOf(kept, device, text, background.color())) {
+            const QImage *picture = pictureOf(kept, device, text, background.color());
+            if (picture && y >= inkEnd) {
                 painter.drawImage(QPointF(0.0, y), *picture);
+                ++linesFromPictures_;
                 y += height;
                 continue;
             }
         }
+        if (kept.ink != Ink::Inside)
+            inkEnd = qMax(inkEnd, y + height + kept.reach);
         QList<QTextLayout::FormatRange> selection;
         if (selected) {
             const qsizetype start = line == from.line ? from.column : 0;
@@ -396,6 +536,8 @@ void LogView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        asciiReach_ = -1;
+        inkReach_ = 1;
         forgetLayouts();
         refresh();
     }

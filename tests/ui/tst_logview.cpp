@@ -186,6 +186,23 @@ private slots:
                                                     v.setPalette(colours);
                                                 },
                                                 add(numbered(100, 103))};
+        // Stacked marks put ink far above and below a line's box in any font;
+        // pictures of the plain lines around them must not cut it off.
+        const QString over = QStringLiteral("over x\u0301\u0301\u0301\u0301\n");
+        const QString under = QStringLiteral("under x\u0323\u0323\u0323\u0323\n");
+        const QString plain = QStringLiteral("plain\n");
+        QList<Step> past{add(numbered(0, 40) + plain + plain)};
+        for (int i = 0; i < 6; ++i)
+            past << add(under) << add(plain) << add(over) << add(plain) << add(plain + plain);
+        // Strips of the view painted one by one, as parts of a window uncovered.
+        past << [](LogView &v) {
+            for (int top = 0; top < v.viewport()->height(); top += 3)
+                v.viewport()->repaint(0, top, v.viewport()->width(), 2);
+        };
+        past << [](LogView &v) { v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() - 7); }
+             << [](LogView &v) { v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum()); }
+             << add(plain + under + plain + plain + over + plain);
+        QTest::newRow("ink past the lines") << past;
         QTest::newRow("part of the view waits for a paint")
             << QList<Step>{add(numbered(0, 100)),
                            [](LogView &v) {
@@ -203,6 +220,19 @@ private slots:
             settle();
             QVERIFY2(shown() == fresh(), qPrintable(QStringLiteral("after step %1").arg(i + 1)));
         }
+    }
+
+    // A text drawn again is copied from its picture, whatever the font
+    // settings: pictures that match are not simply switched off.
+    void repeatedTextsComeFromPictures()
+    {
+        view->append(QString(QStringLiteral("status 1\n")).repeated(60));
+        settle();
+        view->viewport()->repaint(); // a second drawing makes the picture
+        const qint64 before = view->linesFromPictures();
+        view->viewport()->repaint();
+        QVERIFY(view->linesFromPictures() - before > 30);
+        QCOMPARE(shown(), fresh());
     }
 
     // While the view follows new lines the scroll bar repaints, at its own
