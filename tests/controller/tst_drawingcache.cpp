@@ -136,19 +136,25 @@ private slots:
     void bridgeComingBackShowsItsDisc_data()
     {
         QTest::addColumn<qreal>("ratio");
+        // The pixel ratio from the way back down on, as when the window moves
+        // to another screen.
+        QTest::addColumn<qreal>("then");
         QTest::addColumn<QString>("reused");
-        QTest::newRow("ratio 1") << 1.0 << "all";
+        QTest::newRow("ratio 1") << 1.0 << 1.0 << "all";
         // The discs kept are bounded in bytes: not all of them at this ratio.
-        QTest::newRow("ratio 2") << 2.0 << "some";
-        QTest::newRow("ratio 1.5") << 1.5 << "none";
+        QTest::newRow("ratio 2") << 2.0 << 2.0 << "some";
+        QTest::newRow("ratio 1.5") << 1.5 << 1.5 << "none";
+        // Moved to a screen of another ratio: nothing kept at the old one shows.
+        QTest::newRow("ratio 1, then 2") << 1.0 << 2.0 << "none";
     }
     void bridgeComingBackShowsItsDisc()
     {
         QFETCH(qreal, ratio);
+        QFETCH(qreal, then);
         QFETCH(QString, reused);
         const TurntablePictures pictures = TurntablePictures::fromResources();
-        const int side = qCeil(240 * ratio);
         const auto blank = [&] {
+            const int side = qCeil(240 * ratio);
             QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::white);
@@ -183,6 +189,7 @@ private slots:
         TurntableSnapshot s = turning();
         visit(s, up);
         const int renders = cache.renders(), reuses = cache.discsReused();
+        ratio = then; // for the cache's paints and the fresh ones alike
         visit(s, down);
         if (reused == QLatin1String("all")) {
             // Only the icon's corner is drawn again, where the icon turned.
