@@ -131,7 +131,14 @@ std::optional<QRegion> TurntableCache::partOf(const TurntableSnapshot &snapshot,
 {
     if (!key_ || key_->pictures != pictures || imagesOf_ != pictures)
         return std::nullopt;
-    return differingArea(key_->snapshot, snapshot, turntableMotorIconArea(given), images_.bridgeArea);
+    const QRegion icon = turntableMotorIconArea(given);
+    std::optional<QRegion> area = differingArea(key_->snapshot, snapshot, icon, images_.bridgeArea);
+    // Where the icon's corner meets the disc each is drawn whole or not at all:
+    // Qt's smoothing of a turned picture rounds with where its rows start, so
+    // either drawn within the other's area alone would not match a fresh one.
+    if (area && !area->isEmpty() && !iconApartFromDisc_)
+        *area = icon + images_.bridgeArea;
+    return area;
 }
 
 QRegion TurntableCache::changedArea(const TurntableSnapshot &snapshot, const TurntablePictures &pictures) const

@@ -56,6 +56,21 @@ TurntableSnapshot inSetup(qint64 phase)
     return s;
 }
 
+// Pictures whose bridge's disc reaches into the motor icon's corner, and
+// whose icon, turned, puts pixels of its own into the disc: a bar across the
+// canvas as the bridge, and long bars, one end red, as the icons.
+TurntablePictures iconReachingTheDisc()
+{
+    QPixmap bridge(230, 12), unknown(230, 12), icon(80, 16);
+    bridge.fill(Qt::darkGreen);
+    unknown.fill(Qt::darkGray);
+    icon.fill(Qt::blue);
+    QPainter end(&icon);
+    end.fillRect(0, 0, 20, 16, Qt::red);
+    end.end();
+    return {bridge, unknown, bridge, unknown, icon, icon, icon, icon};
+}
+
 } // namespace
 
 using WindowChange = std::function<void(windowKRV &)>;
@@ -136,19 +151,36 @@ private slots:
     void bridgeComingBackShowsItsDisc_data()
     {
         QTest::addColumn<qreal>("ratio");
+        // The pixel ratio from the way back down on, as when the window moves
+        // to another screen.
+        QTest::addColumn<qreal>("then");
+        QTest::addColumn<bool>("iconInDisc");
         QTest::addColumn<QString>("reused");
-        QTest::newRow("ratio 1") << 1.0 << "all";
+        QTest::newRow("ratio 1") << 1.0 << 1.0 << false << "all";
         // The discs kept are bounded in bytes: not all of them at this ratio.
-        QTest::newRow("ratio 2") << 2.0 << "some";
-        QTest::newRow("ratio 1.5") << 1.5 << "none";
+        QTest::newRow("ratio 2") << 2.0 << 2.0 << false << "some";
+        QTest::newRow("ratio 1.5") << 1.5 << 1.5 << false << "none";
+        // Moved to a screen of another ratio: nothing kept at the old one shows.
+        QTest::newRow("ratio 1, then 2") << 1.0 << 2.0 << false << "none";
+        // The disc meets the icon's corner: a disc kept holds the icon at one
+        // angle only, and neither is drawn within the other's area alone.
+        QTest::newRow("icon within the disc") << 1.0 << 1.0 << true << "none";
     }
     void bridgeComingBackShowsItsDisc()
     {
         QFETCH(qreal, ratio);
+        QFETCH(qreal, then);
+        QFETCH(bool, iconInDisc);
         QFETCH(QString, reused);
-        const TurntablePictures pictures = TurntablePictures::fromResources();
-        const int side = qCeil(240 * ratio);
+        const TurntablePictures pictures = iconInDisc ? iconReachingTheDisc() : TurntablePictures::fromResources();
+        if (iconInDisc) {
+            // Discs are kept for these pictures, and they meet the icon's corner.
+            const QRegion disc = TurntableImages::of(pictures).bridgeArea;
+            QVERIFY(QRect(0, 0, 240, 240).contains(disc.boundingRect()));
+            QVERIFY(disc.intersects(turntableMotorIconArea(pictures)));
+        }
         const auto blank = [&] {
+            const int side = qCeil(240 * ratio);
             QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::white);
@@ -183,6 +215,7 @@ private slots:
         TurntableSnapshot s = turning();
         visit(s, up);
         const int renders = cache.renders(), reuses = cache.discsReused();
+        ratio = then; // for the cache's paints and the fresh ones alike
         visit(s, down);
         if (reused == QLatin1String("all")) {
             // Only the icon's corner is drawn again, where the icon turned.
