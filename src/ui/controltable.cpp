@@ -2,6 +2,7 @@
 
 #include "ui/canvas.h"
 #include "ui/fieldcolours.h"
+#include "ui/focushandoff.h"
 #include "ui/labelfit.h"
 #include "ui/updown.h"
 
@@ -158,11 +159,10 @@ void applySettings(const Row &row, QWidget *widget)
     case Kind::TextField: {
         auto *field = static_cast<QLineEdit *>(widget);
         field->setText(text);
+        // A read-only field stays in the Tab order, to be read or copied from
+        // the keyboard; the hand-off keeps the focus off it when the control
+        // that held it goes disabled or hidden.
         field->setReadOnly(row.flags & ReadOnly);
-        // Tabbing, and the focus leaving a control that gets disabled, pass a
-        // read-only field by; a click still puts the cursor in it to copy.
-        if (row.flags & ReadOnly)
-            field->setFocusPolicy(Qt::ClickFocus);
         field->setAlignment(alignment(row.flags));
         field->setFrame(true);
         setWhiteFieldColours(field);
@@ -258,6 +258,7 @@ void appendInFocusOrder(std::vector<Node> &nodes, const std::vector<int> &member
 
 void build(QObject *owner, QWidget *surface, std::span<const Row> rows, const Options &options)
 {
+    FocusHandoff::install();
     std::vector<Node> nodes;
     std::vector<int> top;
     int latest = -1; // node of the latest container

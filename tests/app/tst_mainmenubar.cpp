@@ -2,9 +2,13 @@
 #include "app/orvanel.h"
 #include "app/windowmain.h"
 #include "fakeserialport.h"
+#include "tabstops.h"
 #include "testmain.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 class MainMenuBarTest : public QObject
@@ -50,23 +54,24 @@ private slots:
         QCOMPARE(window.contentHeight(), 47);
     }
 
+    // The read-only KRV address is a Tab stop in its place, to be read or
+    // copied from the keyboard.
     void tabOrderFollowsTheLayout()
     {
         windowMain window(std::make_unique<FakeSerialPort>());
         window.AdvancedMode();
-        window.show();
-        const QStringList expected{"buttonConnect", "popupDevices", "textKRVaddress", "checkQBRA",
-                                   "checkValtor",   "textQBRA",     "buttonOpenKRV",  "buttonOpenKRN"};
-        QStringList seen;
-        QWidget *w = window.findChild<QWidget *>("buttonConnect");
-        for (int guard = 0; guard < 200 && seen.size() < expected.size(); ++guard) {
-            if (expected.contains(w->objectName()) && !seen.contains(w->objectName()))
-                seen << w->objectName();
-            w = w->nextInFocusChain();
-        }
-        QCOMPARE(seen, expected);
+        QCOMPARE(objectNames(tabChain(&window)),
+                 (QStringList{"buttonConnect", "popupDevices", "textKRVaddress", "checkQBRA", "checkValtor", "textQBRA",
+                              "buttonOpenKRV", "buttonOpenKRN"}));
         for (const char *name : {"updownKRVaddress", "updownQBRA", "canvasLang", "canvasHOLK"})
             QCOMPARE(window.findChild<QWidget *>(name)->focusPolicy(), Qt::NoFocus);
+
+        QVERIFY(activated(&window));
+        window.checkQBRA->click();
+        QVERIFY(window.textKRVaddress->isReadOnly());
+        // Connect waits for a device.
+        QCOMPARE(tabWalk(window.popupDevices), (QStringList{"popupDevices", "textKRVaddress", "checkQBRA", "checkValtor",
+                                                            "textQBRA", "buttonOpenKRV", "buttonOpenKRN"}));
     }
 };
 

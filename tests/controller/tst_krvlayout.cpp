@@ -5,6 +5,7 @@
 #include "ui/canvas.h"
 #include "ui/updown.h"
 #include "controller/windowkrv.h"
+#include "tabstops.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,8 +16,22 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 
 namespace {
+
+// The window's Tab stops by name; a jog button is named with its index.
+QStringList tabStopNames(windowKRV &w)
+{
+    QStringList names;
+    for (QWidget *at : tabChain(&w)) {
+        QString name = at->objectName();
+        if (auto *jog = qobject_cast<buttonKRxRotateClass *>(at))
+            name += QString::number(jog->Index);
+        names << name;
+    }
+    return names;
+}
 
 QString textOf(QWidget *w)
 {
@@ -329,21 +344,83 @@ private slots:
     {
         QFETCH(QStringList, sequence);
         windowKRV w;
-        QStringList chain;
-        QWidget *at = &w;
-        do {
-            at = at->nextInFocusChain();
-            QString name = at->objectName();
-            if (auto *jog = qobject_cast<buttonKRxRotateClass *>(at))
-                name += QString::number(jog->Index);
-            chain << name;
-        } while (at != &w);
+        const QStringList chain = tabStopNames(w);
         int last = -1;
         for (const QString &name : sequence) {
             const int index = chain.indexOf(name);
             QVERIFY2(index > last, qPrintable(name));
             last = index;
         }
+    }
+
+    // Every read-only field is a Tab stop right between the controls before
+    // and after it in the table, on whichever page it lies.
+    void readOnlyFieldsSitBetweenTheirTabNeighbours_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("after");
+        const QList<std::array<const char *, 3>> rows{
+            {"buttonConnect", "txtPosition", "buttonTestSensors"},
+            {"buttonPolarity", "textSystemVersion", "buttonEStop"},
+            {"textTrackRelay", "textAccDelay", "sliderAccDelay"},
+            {"sliderAccDelay", "textEndspeedCorrection", "sliderEndspeedCorrection"},
+            {"sliderEndspeedCorrection", "textKickstartSpeed", "sliderKickstartSpeed"},
+            {"sliderKickstartSpeed", "textKickstartDuration", "sliderKickstartDuration"},
+            {"sliderKickstartDuration", "textPWMFrequency", "sliderPWMFrequency"},
+            {"sliderPWMFrequency", "text6AccDelay", "slider6AccDelay"},
+            {"slider6AccDelay", "text6MotorFactor", "text6PIDKp"},
+            {"text6MotorFactor", "text6PIDKp", "text6PIDKi"},
+            {"text6PIDKp", "text6PIDKi", "buttonCalibrate"},
+            {"sliderAutoPolarity", "textAutoPolarity", "textRelayHold"},
+            {"textAutoPolarity", "textRelayHold", "buttonKRxRotate7"},
+            {"buttonKRxGreen", "textKRxAfritA", "textKRxAfritB"},
+            {"textKRxAfritA", "textKRxAfritB", "textSensorType"},
+            {"textKRxAfritB", "textSensorType", "textKRxAngle"},
+            {"textSensorType", "textKRxAngle", "buttonKRxSetup"},
+            {"sliderSlowdownPositions", "textSlowdownPositions", "sliderSLowdownAngle"},
+            {"sliderSLowdownAngle", "textSlowdownAngle", "sliderShutdownDelay"},
+            {"sliderStartDelay", "textShutdownDelay", "textEndpointDelay"},
+            {"textShutdownDelay", "textEndpointDelay", "textEStopSensorDelay"},
+            {"textEndpointDelay", "textEStopSensorDelay", "textBellDelay"},
+            {"textEStopSensorDelay", "textBellDelay", "textStartDelay"},
+            {"textBellDelay", "textStartDelay", "buttonKRxCancelSetup"},
+            {"sliderMinSpeed", "textMaxSpeed", "textMinSpeed"},
+            {"textMaxSpeed", "textMinSpeed", "buttonReadValues"},
+            {"buttonReadValues", "textKRxLVL", "buttonSetKRVaddress"},
+        };
+        for (const auto &[before, field, after] : rows)
+            QTest::newRow(field) << before << field << after;
+    }
+    void readOnlyFieldsSitBetweenTheirTabNeighbours()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, field);
+        QFETCH(QString, after);
+        windowKRV w;
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit && edit->isReadOnly());
+        const QStringList chain = tabStopNames(w);
+        const qsizetype at = chain.indexOf(field);
+        QVERIFY2(at > 0 && at + 1 < chain.size(), "not a Tab stop");
+        QCOMPARE(chain[at - 1], before);
+        QCOMPARE(chain[at + 1], after);
+    }
+
+    // The keys a user presses: the shown read-only fields are Tab stops, the
+    // disabled address field is not.
+    void tabKeyWalksTheShownControls()
+    {
+        windowKRV w;
+        QVERIFY(activated(&w));
+        QCOMPARE(tabWalk(w.buttonStart),
+                 (QStringList{"buttonStart", "txtTarget", "LR_Button", "button180", "buttonStop", "buttonConnect",
+                              "txtPosition", "buttonTestSensors", "buttonPolarity", "textSystemVersion", "buttonEStop",
+                              "buttonTrackRelay", "textTrackRelay", "textSensorType", "sliderShutdownDelay",
+                              "sliderEndpointDelay", "sliderEStopSensorDelay", "sliderBellDelay", "sliderStartDelay",
+                              "textShutdownDelay", "textEndpointDelay", "textEStopSensorDelay", "textBellDelay",
+                              "textStartDelay", "buttonResetValues", "buttonWriteValues", "sliderMaxSpeed",
+                              "sliderMinSpeed", "textMaxSpeed", "textMinSpeed", "buttonReadValues"}));
     }
 
     void pictures()

@@ -616,8 +616,11 @@ private slots:
 
         QVERIFY(!focused->isEnabled());
         QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
         const auto *field = qobject_cast<QLineEdit *>(now);
         QVERIFY2(!field || !field->isReadOnly(), qPrintable(now->objectName()));
+        QVERIFY2(now->isEnabled() && now->isVisible() && (now->focusPolicy() & Qt::TabFocus),
+                 qPrintable(now->objectName()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "krn/captionfit.h"
 #include "krn/containercontrolmethod.h"
 #include "krnrig.h"
+#include "tabstops.h"
 #include "ui/updown.h"
 
 #include <QCheckBox>
@@ -279,6 +280,39 @@ private slots:
         QCOMPARE(e.textQBpin->text(), QStringLiteral("128"));
         e.updownQBpin->downArrow()->click();
         QCOMPARE(e.textQBpin->text(), QStringLiteral("127"));
+    }
+
+    // The editor's read-only fields are Tab stops in its focus order, to be
+    // read or copied from the keyboard: the relay count first, the
+    // controller number between the DCC address and the first method.
+    void editorReadOnlyFieldsAreTabStops_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("control set 1") << 0;
+        QTest::newRow("control set 2") << 1;
+    }
+    void editorReadOnlyFieldsAreTabStops()
+    {
+        QFETCH(int, set);
+        KrnRig rig;
+        windowKRN &w = *rig.window;
+        containerControlMethod *e = w.contCM[set];
+        QVERIFY(e->textSpoorRelais->isReadOnly() && e->textKRV->isReadOnly());
+        const QStringList chain = objectNames(tabChain(e));
+        QCOMPARE(chain.mid(0, 2), (QStringList{"textSpoorRelais", "checkTrack(0)"}));
+        const qsizetype at = chain.indexOf(QStringLiteral("textKRV"));
+        QVERIFY(at > 0);
+        QCOMPARE(chain.mid(at - 1, 3), (QStringList{"textDCCaddress", "textKRV", "radioCM(1)"}));
+
+        w.tabControlSet->setCurrentIndex(set);
+        QVERIFY(activated(&w));
+        // The set's tabs come just before it.
+        w.tabControlSet->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pressTab(), e->textSpoorRelais);
+        QCOMPARE(pressTab(), e->checkTrack[0]);
+        e->textDCCaddress->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pressTab(), e->textKRV);
+        QCOMPARE(pressTab(), e->radioCM[1]);
     }
 
     // A click into the editor's pin field commits what was typed there.

@@ -1,9 +1,11 @@
 // The control-table builder with containers and focus places, as the KRN
-// window uses them; the two other windows' layouts are checked by their own
-// layout tests.
+// window uses them, and the focus around read-only fields; the two other
+// windows' layouts are checked by their own layout tests.
 #include "ui/controltable.h"
+#include "tabstops.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -42,6 +44,33 @@ const ControlTable::Row kRows[] = {
     {Kind::TabPanel, MEMBER(tabs), 220, 10, 200, 150, "pageOne=First|pageTwo=Second", 0, -1, 0, 0, 0, 0, 6},
     {Kind::Custom, MEMBER(embedded), 230, 60, 100, 50, nullptr, 0, 1, 0, 0, 0, 0, 0},
     {Kind::CheckBox, MEMBER(checkLast), 10, 100, 80, 20, "Last", Hidden, -1, 0, 0, 0, 0, 1},
+};
+
+#undef MEMBER
+
+// A button in a box, then two read-only fields and two fields Tab passes by
+// before the one that takes input.
+struct Form : QWidget
+{
+    QGroupBox *boxGo = nullptr;
+    QPushButton *buttonGo = nullptr;
+    QLineEdit *textShown = nullptr;
+    QLineEdit *textAlso = nullptr;
+    QLineEdit *textHidden = nullptr;
+    QLineEdit *textOff = nullptr;
+    QLineEdit *textInput = nullptr;
+};
+
+#define MEMBER(m) CONTROL_MEMBER(Form, m)
+
+const ControlTable::Row kFormRows[] = {
+    {Kind::GroupBox, MEMBER(boxGo), 10, 10, 120, 40, "", 0, -1, 0, 0, 0, 0},
+    {Kind::PushButton, MEMBER(buttonGo), 20, 20, 80, 22, "Go", 0, 0, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textShown), 10, 60, 40, 22, "1", ReadOnly, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textAlso), 60, 60, 40, 22, "2", ReadOnly, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textHidden), 110, 60, 40, 22, "3", Hidden, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textOff), 160, 60, 40, 22, "4", Disabled, -1, 0, 0, 0, 0},
+    {Kind::TextField, MEMBER(textInput), 210, 60, 40, 22, "5", 0, -1, 0, 0, 0, 0},
 };
 
 #undef MEMBER
@@ -121,6 +150,56 @@ private slots:
         QCOMPARE(seen, expected);
         // The embedded container's own controls follow it.
         QVERIFY(chain.indexOf(QStringLiteral("inner")) > chain.indexOf(QStringLiteral("tabs")));
+    }
+
+    // Tab stops at read-only fields: they are there to be read and copied.
+    void tabStopsAtReadOnlyFields()
+    {
+        Form form;
+        ControlTable::build(&form, &form, kFormRows);
+        QVERIFY(activated(&form));
+        QCOMPARE(tabWalk(form.buttonGo), (QStringList{"buttonGo", "textShown", "textAlso", "textInput"}));
+        // Put there on purpose, the focus stays.
+        form.buttonGo->setFocus(Qt::TabFocusReason);
+        form.textShown->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), form.textShown);
+    }
+
+    // The focus Qt hands on from a control that goes away under it passes the
+    // read-only fields by, for the next control that takes input.
+    void focusHandedOnPassesReadOnlyFields_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inputOff");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("button disabled") << "disable button" << false << "textInput";
+        QTest::newRow("button hidden") << "hide button" << false << "textInput";
+        QTest::newRow("its box hidden") << "hide box" << false << "textInput";
+        QTest::newRow("nothing else takes input: the focus stays in the window") << "disable button" << true
+                                                                                 << "textShown";
+    }
+    void focusHandedOnPassesReadOnlyFields()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inputOff);
+        QFETCH(QString, expected);
+        Form form;
+        ControlTable::build(&form, &form, kFormRows);
+        form.textInput->setEnabled(!inputOff);
+        QVERIFY(activated(&form));
+        form.buttonGo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), form.buttonGo);
+
+        if (change == QLatin1String("disable button"))
+            form.buttonGo->setEnabled(false);
+        else if (change == QLatin1String("hide button"))
+            form.buttonGo->hide();
+        else
+            form.boxGo->hide();
+
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
+        QCOMPARE(now->objectName(), expected);
     }
 };
 
