@@ -82,18 +82,6 @@ QWidget *makeEmbedded(const ControlTable::Row &, QWidget *parent)
     return box;
 }
 
-QStringList focusChain(QWidget *window)
-{
-    QStringList names;
-    QWidget *at = window;
-    do {
-        at = at->nextInFocusChain();
-        if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty())
-            names << at->objectName();
-    } while (at != window);
-    return names;
-}
-
 } // namespace
 
 class ControlTableTest : public QObject
@@ -140,7 +128,7 @@ private slots:
     {
         Board board;
         ControlTable::build(&board, &board, kRows, {makeEmbedded, {}});
-        const QStringList chain = focusChain(&board);
+        const QStringList chain = objectNames(tabChain(&board));
         const QStringList expected{QStringLiteral("radioOne"), QStringLiteral("radioTwo"), QStringLiteral("textB"),
                                    QStringLiteral("textA"), QStringLiteral("tabs")};
         QStringList seen;
