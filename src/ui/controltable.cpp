@@ -2,7 +2,6 @@
 
 #include "ui/canvas.h"
 #include "ui/fieldcolours.h"
-#include "ui/focushandoff.h"
 #include "ui/labelfit.h"
 #include "ui/updown.h"
 
@@ -160,8 +159,7 @@ void applySettings(const Row &row, QWidget *widget)
         auto *field = static_cast<QLineEdit *>(widget);
         field->setText(text);
         // A read-only field stays in the Tab order, to be read or copied from
-        // the keyboard; the hand-off keeps the focus off it when the control
-        // that held it goes disabled or hidden.
+        // the keyboard.
         field->setReadOnly(row.flags & ReadOnly);
         field->setAlignment(alignment(row.flags));
         field->setFrame(true);
@@ -258,7 +256,6 @@ void appendInFocusOrder(std::vector<Node> &nodes, const std::vector<int> &member
 
 void build(QObject *owner, QWidget *surface, std::span<const Row> rows, const Options &options)
 {
-    FocusHandoff::install();
     std::vector<Node> nodes;
     std::vector<int> top;
     int latest = -1; // node of the latest container

@@ -579,48 +579,43 @@ private slots:
         QVERIFY(!nearAround(image, sensorPoint(t[1][0], 100), kStub));
     }
 
-    // A setup button that is disabled under the keyboard focus hands it to a
-    // control that takes input, never to a read-only field such as the
-    // sensor type.
-    void focusLeavesADisabledButtonForAnInputControl_data()
+    // A keyboard user records the ends with Space. Record Position goes off
+    // under the focus while the bridge stands at the end just recorded, and
+    // Qt moves the focus on; the next Space, once the bridge stands at the
+    // next end, must not land on a button that leaves the setup and loses
+    // what was recorded.
+    void spaceAfterRecordingKeepsTheSetup()
     {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("Record Position, the bridge still at the end just recorded") << "buttonKRxSaveTrack";
-        QTest::newRow("Other Side, pressed while Record Position is off") << "buttonKRxReverse";
-    }
-    void focusLeavesADisabledButtonForAnInputControl()
-    {
-        QFETCH(QString, button);
         SetupRig rig;
         windowKRV *w = rig.w;
         w->show();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->buttonKRxSetup->click();
-        rig.recordAt(3000);
-        auto *focused = w->findChild<QPushButton *>(button);
-        QVERIFY(focused && focused->isEnabled());
-        // The bridge still at the end just recorded turns Record Position off.
-        if (focused == w->buttonKRxReverse) {
-            rig.poll();
-            QVERIFY(!w->buttonKRxSaveTrack->isEnabled());
-        }
-        focused->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        rig.deliverAll();
+        rig.sensor.angle = 3000;
+        rig.poll();
+        QVERIFY(w->buttonKRxSaveTrack->isEnabled());
+        w->buttonKRxSaveTrack->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w->buttonKRxSaveTrack);
 
-        if (focused == w->buttonKRxReverse)
-            focused->click();
-        else
-            rig.poll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        rig.deliverAll();
+        QCOMPARE(w->KRx.AfrittenInitialisatie[0], 3000);
+        rig.poll();
+        QVERIFY(!w->buttonKRxSaveTrack->isEnabled());
+
+        rig.sensor.angle = 6000;
+        rig.poll();
+        QVERIFY(w->buttonKRxSaveTrack->isEnabled());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Space);
         rig.deliverAll();
 
-        QVERIFY(!focused->isEnabled());
-        QWidget *now = QApplication::focusWidget();
-        QVERIFY(now);
-        const auto *field = qobject_cast<QLineEdit *>(now);
-        QVERIFY2(!field || !field->isReadOnly(), qPrintable(now->objectName()));
-        QVERIFY2(now->isEnabled() && now->isVisible() && (now->focusPolicy() & Qt::TabFocus),
-                 qPrintable(now->objectName()));
+        QCOMPARE(w->KRxInstelFase(), qint64(1));
+        QCOMPARE(w->KRx.AfrittenInitialisatie[0], 3000);
+        QVERIFY(w->timerTestSensors->isActive());
     }
 };
 

@@ -147,47 +147,6 @@ private slots:
         ControlTable::build(&form, &form, kFormRows);
         QVERIFY(activated(&form));
         QCOMPARE(tabWalk(form.buttonGo), (QStringList{"buttonGo", "textShown", "textAlso", "textInput"}));
-        // Put there on purpose, the focus stays.
-        form.buttonGo->setFocus(Qt::TabFocusReason);
-        form.textShown->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(QApplication::focusWidget(), form.textShown);
-    }
-
-    // The focus Qt hands on from a control that goes away under it passes the
-    // read-only fields by, for the next control that takes input.
-    void focusHandedOnPassesReadOnlyFields_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("inputOff");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("button disabled") << "disable button" << false << "textInput";
-        QTest::newRow("button hidden") << "hide button" << false << "textInput";
-        QTest::newRow("its box hidden") << "hide box" << false << "textInput";
-        QTest::newRow("nothing else takes input: the focus stays in the window") << "disable button" << true
-                                                                                 << "textShown";
-    }
-    void focusHandedOnPassesReadOnlyFields()
-    {
-        QFETCH(QString, change);
-        QFETCH(bool, inputOff);
-        QFETCH(QString, expected);
-        Form form;
-        ControlTable::build(&form, &form, kFormRows);
-        form.textInput->setEnabled(!inputOff);
-        QVERIFY(activated(&form));
-        form.buttonGo->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), form.buttonGo);
-
-        if (change == QLatin1String("disable button"))
-            form.buttonGo->setEnabled(false);
-        else if (change == QLatin1String("hide button"))
-            form.buttonGo->hide();
-        else
-            form.boxGo->hide();
-
-        QWidget *now = QApplication::focusWidget();
-        QVERIFY(now);
-        QCOMPARE(now->objectName(), expected);
     }
 };
 
