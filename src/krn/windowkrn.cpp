@@ -192,7 +192,6 @@ void windowKRN::apply(const KrnReplyEffect &e)
         if (e.addressChanged)
             CheckAddressChange();
     }
-    applyKrnReply(*this, e);
     if (e.probe)
         contCM[tabControlSet->currentIndex() == 1 ? 1 : 0]->SetDCCaddress(e.probe->kind, e.probe->DCCaddress);
     if (e.setAddress) {
@@ -226,6 +225,9 @@ void windowKRN::apply(const KrnReplyEffect &e)
         if (const auto text = krnFactoryResetDoneText(appSettings().Language))
             AppServices::instance().messageBox(this, *text);
     }
+    // After the notices: a reply handled while one is open still finds the
+    // copies of the address before and goes on writing.
+    applyKrnReply(*this, e);
     if (e.enableWrite)
         buttonWrite->setEnabled(true);
     if (e.next)

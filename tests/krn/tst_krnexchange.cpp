@@ -400,6 +400,31 @@ private slots:
             QCOMPARE(w.textQBRAaddress->text(), QStringLiteral("5"));
     }
 
+    // The notice comes first, then writing ends: a reply handled while the
+    // notice is open goes on in the write form; the read starts after it.
+    void factoryResetNoticeBeforeWritingEnds()
+    {
+        KrnRig rig(SimKrn::factory(1, 0, 8));
+        rig.deliver = false;
+        windowKRN &w = *rig.window;
+        w.Writing = true;
+        bool writingInBox = false;
+        Wire sentInBox;
+        rig.services.duringBox = [&] {
+            writingInBox = w.Writing;
+            w.ProcessInMessage(70, 3, DataBytes{0, 1, 0});
+            sentInBox = rig.wire();
+            rig.port.clear();
+        };
+        w.ProcessInMessage(99, 1, DataBytes{uint8_t(kConfirm)});
+        QCOMPARE(rig.services.boxes, QStringList{"KRN has been reset to factory settings"});
+        QVERIFY(writingInBox);
+        QCOMPARE(sentInBox.size(), 1);
+        QCOMPARE(sentInBox[0].mid(0, 3), (QList<int>{70, 3, 1}));
+        QVERIFY(!w.Writing);
+        QCOMPARE(rig.wire(), (Wire{{70, 1, 0}}));
+    }
+
     void factoryResetReplyNeedsTheConfirmation_data()
     {
         QTest::addColumn<int>("length");
