@@ -36,10 +36,7 @@ bool Orvanel::_ShowLog_Action()
     // bar where the frame's top should be.
     if (windowMain *main = windowMain::instance())
         log->move(main->x() + main->frameGeometry().width() + 5, main->y());
-    // Shown means in front: a minimised log comes back up.
-    log->setWindowState(log->windowState() & ~Qt::WindowMinimized);
-    log->show();
-    log->raise();
+    log->Show();
     return true;
 }
 

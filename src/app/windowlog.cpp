@@ -2,6 +2,7 @@
 
 #include "app/orvanel.h"
 #include "ui/logview.h"
+#include "ui/showinfront.h"
 #include "ui/windowflags.h"
 
 #include <QCloseEvent>
@@ -51,6 +52,11 @@ windowLog::windowLog()
 }
 
 windowLog::~windowLog() = default;
+
+void windowLog::Show()
+{
+    showInFront(this);
+}
 
 void windowLog::Append(const QString &text)
 {

@@ -28,6 +28,8 @@ public:
     QString textBuffer;
     bool Freeze = false;
 
+    // Visible and in front, where it stands.
+    void Show();
     // Adds text exactly as given (the caller supplies line ends).
     void Append(const QString &text);
     void buttonClearLog_Action();

@@ -47,10 +47,7 @@ void windowMain::buttonOpenKRN_Action()
         window->SetLanguage(App().Language);
         window->move(deviceWindowPosition());
     }
-    // Shown means in front: a minimised window comes back up.
-    KRNwindow->setWindowState(KRNwindow->windowState() & ~Qt::WindowMinimized);
-    KRNwindow->show();
-    KRNwindow->raise();
+    KRNwindow->Show();
 }
 
 void windowMain::OpenStandardController()

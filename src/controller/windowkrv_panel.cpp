@@ -7,6 +7,7 @@
 #include "ui/labelfit.h"
 #include "ui/appsettings.h"
 #include "ui/pictures.h"
+#include "ui/showinfront.h"
 #include "ui/texts.h"
 #include "ui/numberfield.h"
 #include "controller/krvrequests.h"
@@ -83,11 +84,7 @@ QPixmap windowKRV::PoIX() { return ::PoIX(); }
 
 void windowKRV::Show()
 {
-    // A minimised window comes back up, or the user would see nothing happen.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 // ---- Life cycle ----

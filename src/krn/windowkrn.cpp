@@ -14,6 +14,7 @@
 #include "ui/committingfield.h"
 #include "ui/controltable.h"
 #include "ui/pictures.h"
+#include "ui/showinfront.h"
 #include "ui/texts.h"
 #include "ui/updown.h"
 #include "ui/windowflags.h"
@@ -131,6 +132,11 @@ windowKRN::windowKRN(DevicePort *port, QWidget *parent)
 windowKRN::~windowKRN()
 {
     CommittingField::release(this);
+}
+
+void windowKRN::Show()
+{
+    showInFront(this);
 }
 
 void windowKRN::SetLanguage(const QString &language)

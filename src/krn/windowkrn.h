@@ -33,6 +33,9 @@ public:
 
     QString Language;
 
+    // Visible and in front, where it stands.
+    void Show();
+
     QLineEdit *textQBRAxaddress = nullptr;
     QLineEdit *textSystemVersion = nullptr;
     QLabel *labelSystemVersion = nullptr;

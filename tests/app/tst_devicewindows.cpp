@@ -2,7 +2,9 @@
 // window, in Advanced mode and through the Standard-mode connect.
 #include "testmain.h"
 
+#include "app/mainmenubar.h"
 #include "app/orvanel.h"
+#include "app/windowlog.h"
 #include "ui/updown.h"
 #include "app/windowmain.h"
 #include "controller/windowkrv.h"
@@ -10,9 +12,11 @@
 #include "link/direct.h"
 #include "mainrig.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -174,6 +178,43 @@ private slots:
         krn->close();
         QVERIFY(!window->KRNwindow);
         QTRY_VERIFY(!krn);
+    }
+
+    // Show brings each window to the front with the keyboard: when it opens,
+    // and again when it is asked for after the user went back to the main
+    // window.
+    void shownWindowsComeToTheFront_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("controller window") << "KRV";
+        QTest::newRow("KRN window") << "KRN";
+        QTest::newRow("log window") << "Log";
+    }
+    void shownWindowsComeToTheFront()
+    {
+        QFETCH(QString, which);
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window))
+            QSKIP("This platform gives windows no activation.");
+        connectLink();
+        const auto show = [&]() -> QWidget * {
+            if (which == QLatin1String("KRV"))
+                return openKRV(3);
+            if (which == QLatin1String("KRN")) {
+                QTest::mouseClick(window->buttonOpenKRN, Qt::LeftButton);
+                return window->KRNwindow.data();
+            }
+            MainMenuBar::instance()->ShowLog->trigger();
+            return windowLog::existing();
+        };
+        QPointer<QWidget> shown = show();
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isActiveWindow());
+
+        QApplication::setActiveWindow(window);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(show(), shown.data());
+        QTRY_VERIFY(shown->isActiveWindow());
     }
 
     void closingTheMainWindowClosesEveryDeviceWindow()
