@@ -154,11 +154,28 @@ class LogViewTest : public QObject
         QCoreApplication::processEvents();
     }
 
+    // The pixel ratio of the screen the view is on. The tests' platform has one
+    // screen of ratio 1: at another ratio the view is painted whole onto an
+    // image of that ratio, as on a screen of it after the move.
+    qreal ratio = 1.0;
+    QImage paintedAt(QWidget *area) const
+    {
+        // The size of the view's own area: one not yet shown gets its size
+        // only as it is drawn.
+        QImage image(view->viewport()->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        area->render(&image);
+        return image;
+    }
+
     // The text area as the window shows it, kept pixels and all, and as a
     // paint of the whole area from scratch gives it.
     QImage shown() const
     {
         QWidget *area = view->viewport();
+        if (ratio != 1.0)
+            return paintedAt(area);
         const QPoint at = area->mapTo(view.get(), QPoint());
         return view->screen()
             ->grabWindow(view->winId(), at.x(), at.y(), area->width(), area->height())
@@ -170,7 +187,6 @@ class LogViewTest : public QObject
     QImage fresh() const
     {
         LogView other;
-        other.setLinePictures(false);
         other.setPalette(view->palette());
         other.resize(view->size());
         other.setFont(view->font());
@@ -182,6 +198,8 @@ class LogViewTest : public QObject
         other.pacer().flush();
         if (!view->followsNewest())
             other.verticalScrollBar()->setValue(view->topLine());
+        if (ratio != 1.0)
+            return paintedAt(other.viewport());
         return other.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -189,6 +207,7 @@ private slots:
     void init()
     {
         view = std::make_unique<LogView>();
+        ratio = 1.0;
         view->resize(396, 560);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -238,8 +257,8 @@ private slots:
     }
 
     // The view keeps the pixels of lines that stay in sight, draws only what
-    // changed, lays out a text once and draws it from a picture: after every
-    // frame it must show exactly what a new view that draws the text shows.
+    // changed and lays out a text once: after every frame it must show
+    // exactly what a new view drawn whole shows.
     void showsWhatAFreshPaintShows_data()
     {
         QTest::addColumn<QList<Step>>("steps");
@@ -305,6 +324,13 @@ private slots:
                                    v.viewport()->repaint(0, top, v.viewport()->width(), 2);
                            },
                            add(numbered(103, 104))};
+        // Moved to a screen of another pixel ratio after its lines were drawn
+        // more than once at ratio 1: none shows as drawn for ratio 1.
+        QTest::newRow("ratio 1, then 2")
+            << QList<Step>{add(QStringLiteral("status 1\n").repeated(60)),
+                           [](LogView &v) { v.viewport()->repaint(); },
+                           [this](LogView &) { ratio = 2.0; },
+                           add(QStringLiteral("status 1\nstatus 2\n"))};
         QTest::newRow("selection while following")
             << QList<Step>{add(numbered(0, 100)), [](LogView &v) { v.selectAll(); }, add(numbered(100, 103)),
                            add(numbered(103, 106))};
@@ -317,7 +343,7 @@ private slots:
                                                 },
                                                 add(numbered(100, 103))};
         // Stacked marks put ink far above and below a line's box in any font;
-        // pictures of the plain lines around them must not cut it off.
+        // the plain lines drawn around them must not cut it off.
         const QString over = QStringLiteral("over x\u0301\u0301\u0301\u0301\n");
         const QString under = QStringLiteral("under x\u0323\u0323\u0323\u0323\n");
         const QString plain = QStringLiteral("plain\n");
@@ -350,19 +376,6 @@ private slots:
             settle();
             QVERIFY2(shown() == fresh(), qPrintable(QStringLiteral("after step %1").arg(i + 1)));
         }
-    }
-
-    // A text drawn again is copied from its picture, whatever the font
-    // settings: pictures that match are not simply switched off.
-    void repeatedTextsComeFromPictures()
-    {
-        view->append(QString(QStringLiteral("status 1\n")).repeated(60));
-        settle();
-        view->viewport()->repaint(); // a second drawing makes the picture
-        const qint64 before = view->linesFromPictures();
-        view->viewport()->repaint();
-        QVERIFY(view->linesFromPictures() - before > 30);
-        QCOMPARE(shown(), fresh());
     }
 
     // While the view follows new lines the scroll bar repaints, at its own
