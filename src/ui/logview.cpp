@@ -10,22 +10,19 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Texts kept laid out between paints, with their pictures: past this many,
-// those the last frame did not use go. In the log window a picture takes
-// about 23 kB, so about 1.5 MB at most.
+// Texts kept laid out between paints: past this many, those the last frame
+// did not use go.
 constexpr size_t kKeptLayouts = 64;
 constexpr quint64 kForgetFrames = 33;
 
@@ -116,54 +113,10 @@ private:
     FramePacer pacer_{[this] { update(); }, 100};
 };
 
-// Draws a laid-out text onto a picture as the view draws it. Qt gives text
-// the desktop's sub-pixel antialiasing only when it is drawn for a widget, and
-// greyscale antialiasing when it is drawn straight onto an image; rendering
-// this hidden widget onto the picture gets the first, as the view's own text.
-class LinePainter : public QWidget
-{
-public:
-    explicit LinePainter(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
-    }
-
-    void draw(QImage &picture, const QTextLayout &layout, QPointF at, const QColor &pen)
-    {
-        layout_ = &layout;
-        at_ = at;
-        pen_ = pen;
-        const QSize size = picture.deviceIndependentSize().toSize();
-        if (this->size() != size)
-            resize(size);
-        render(&picture, QPoint(), QRegion(), {});
-        layout_ = nullptr;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!layout_)
-            return;
-        QPainter painter(this);
-        painter.setPen(pen_);
-        layout_->draw(&painter, at_);
-    }
-
-private:
-    const QTextLayout *layout_ = nullptr;
-    QPointF at_;
-    QColor pen_;
-};
-
 LogView::LogView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , pacer_([this] { refresh(); })
 {
-    linePainter_ = new LinePainter(this);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBar(bar_ = new LineScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -209,17 +162,9 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
-    route_ = Route::Unknown;
     lines_.fill({});
     decltype(layouts_)().swap(layouts_);
     redrawAll_ = true;
-}
-
-void LogView::setLinePictures(bool on)
-{
-    linePictures_ = on;
-    forgetLayouts();
-    refresh();
 }
 
 qreal LogView::heightOfLayout(const QTextLayout &layout)
@@ -260,8 +205,7 @@ LogView::KeptLayout &LogView::keptOf(qsizetype line)
     }
     kept->endLayout();
     entry.height = qMax<qreal>(1.0, heightOfLayout(*kept));
-    entry.reach = reachOf(*kept);
-    inkReach_ = qMax(inkReach_, entry.reach);
+    inkReach_ = qMax(inkReach_, reachOf(*kept));
     return entry;
 }
 
@@ -302,70 +246,6 @@ int LogView::reachOf(const QTextLayout &layout)
         asciiReach_ = inkReachOf(sample);
     }
     return asciiReach_;
-}
-
-// A picture copied onto the view shows the same pixels as the text drawn there
-// when it is made on the same kind of image, on the same background, drawn as
-// the view draws text, holds all of the text's ink, and lands on whole pixels.
-const QImage *LogView::pictureOf(KeptLayout &kept, const QImage *device, const QColor &text,
-                                 const QColor &background)
-{
-    const qreal ratio = devicePixelRatioF();
-    if (!device || kept.ink == Ink::Outside || kept.height != std::floor(kept.height) || ratio != std::floor(ratio))
-        return nullptr;
-    if (!std::exchange(kept.drawn, true))
-        return nullptr;
-    if (kept.picture.isNull()) {
-        // Drawn with room above and below, where no ink may fall.
-        const int room = inkReach_ + 1;
-        const int pixels = static_cast<int>(ratio);
-        const int height = static_cast<int>(kept.height);
-        QImage drawn(QSize(viewport()->width(), height + 2 * room) * pixels, device->format());
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(background);
-        drawPicture(drawn, *kept.layout, QPointF(kMargin, room), text, background);
-        QImage plain(drawn.width(), 1, drawn.format());
-        plain.fill(background);
-        const size_t rowBytes = (size_t(drawn.width()) * size_t(drawn.depth()) + 7) / 8;
-        const auto blank = [&](int from, int to) {
-            for (int row = from; row < to; ++row)
-                if (std::memcmp(drawn.constScanLine(row), plain.constScanLine(0), rowBytes) != 0)
-                    return false;
-            return true;
-        };
-        const bool inside = blank(0, room * pixels) && blank((room + height) * pixels, drawn.height());
-        kept.ink = inside ? Ink::Inside : Ink::Outside;
-        if (!inside)
-            return nullptr;
-        kept.picture = drawn.copy(0, room * pixels, drawn.width(), height * pixels);
-        kept.picture.setDevicePixelRatio(ratio);
-    }
-    return &kept.picture;
-}
-
-void LogView::drawPicture(QImage &picture, const QTextLayout &layout, QPointF at, const QColor &text,
-                          const QColor &background)
-{
-    const auto direct = [&](QImage &image) {
-        QPainter painter(&image);
-        painter.setPen(text);
-        layout.draw(&painter, at);
-    };
-    if (route_ == Route::Direct) {
-        direct(picture);
-        return;
-    }
-    linePainter_->draw(picture, layout, at, text);
-    if (route_ != Route::Unknown)
-        return;
-    QImage straight(picture.size(), picture.format());
-    straight.setDevicePixelRatio(picture.devicePixelRatio());
-    straight.fill(background);
-    QImage blank = straight;
-    direct(straight);
-    // A text without ink tells nothing.
-    if (straight != blank)
-        route_ = straight == picture ? Route::Direct : Route::Painter;
 }
 
 qsizetype LogView::topShowing(qsizetype line)
@@ -455,27 +335,11 @@ void LogView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QPalette &colours = palette();
     const QColor text = colours.color(QPalette::Text);
-    // Pictures need a plain background, and are made anew when its colour or the text's changed.
-    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
-    const QImage *device = dynamic_cast<const QImage *>(painter.paintEngine()->paintDevice());
-    if (!linePictures_ || background.style() != Qt::SolidPattern || !background.isOpaque())
-        device = nullptr;
-    if (device && (text != pictureText_ || background.color() != pictureBackground_ || device->format() != pictureFormat_)) {
-        pictureText_ = text;
-        pictureBackground_ = background.color();
-        pictureFormat_ = device->format();
-        route_ = Route::Unknown;
-        for (auto &[key, kept] : layouts_)
-            kept.picture = QImage();
-    }
     const Pos from = qMin(anchor_, cursor_), to = qMax(anchor_, cursor_);
     // Lines whose ink does not reach the area to paint are only measured.
     const QRect area = event->rect();
     const auto bottom = [&] { return qMin<qreal>(viewport()->height(), area.bottom() + 1 + inkReach_); };
     qreal y = kMargin;
-    // A picture covers its line's box, so it shows only below the ink of the
-    // lines drawn from their text before it.
-    qreal inkEnd = 0.0;
     for (qsizetype line = topLine(); line < store_.lineCount() && y < bottom(); ++line) {
         KeptLayout &kept = keptOf(line);
         QTextLayout &layout = *kept.layout;
@@ -484,21 +348,8 @@ void LogView::paintEvent(QPaintEvent *event)
             y += height;
             continue;
         }
-        const bool selected = from != to && line >= from.line && line <= to.line;
-        const bool withCursor = hasFocus() && line == cursor_.line;
-        if (!selected && !withCursor && y == std::floor(y)) {
-            const QImage *picture = pictureOf(kept, device, text, background.color());
-            if (picture && y >= inkEnd) {
-                painter.drawImage(QPointF(0.0, y), *picture);
-                ++linesFromPictures_;
-                y += height;
-                continue;
-            }
-        }
-        if (kept.ink != Ink::Inside)
-            inkEnd = qMax(inkEnd, y + height + kept.reach);
         QList<QTextLayout::FormatRange> selection;
-        if (selected) {
+        if (from != to && line >= from.line && line <= to.line) {
             const qsizetype start = line == from.line ? from.column : 0;
             const qsizetype end = line == to.line ? to.column : layout.text().size() + 1;
             QTextLayout::FormatRange range;
@@ -511,7 +362,7 @@ void LogView::paintEvent(QPaintEvent *event)
         const QPointF at(kMargin, y);
         painter.setPen(text);
         layout.draw(&painter, at, selection);
-        if (withCursor)
+        if (hasFocus() && line == cursor_.line)
             layout.drawCursor(&painter, at, static_cast<int>(cursor_.column));
         y += height;
     }

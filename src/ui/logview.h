@@ -4,7 +4,6 @@
 #include "ui/logstore.h"
 
 #include <QAbstractScrollArea>
-#include <QImage>
 #include <QString>
 #include <array>
 #include <memory>
@@ -12,7 +11,6 @@
 
 class QTextLayout;
 class LineScrollBar;
-class LinePainter;
 
 // A read-only view of a long, growing log: a bordered, focusable text area
 // with a vertical scroll bar whose lines wrap at its width. Only the lines in
@@ -45,12 +43,6 @@ public:
     FramePacer &pacer() { return pacer_; }
     // Paces the scroll bar's repaints while the view follows new lines.
     FramePacer &scrollBarPacer();
-    // Lines not selected are drawn from pictures kept with their layouts (the
-    // default), or from their text at every paint; both show the same pixels.
-    // A text whose ink reaches past its line is always drawn from its text.
-    void setLinePictures(bool on);
-    // How many lines were drawn from pictures so far.
-    qint64 linesFromPictures() const { return linesFromPictures_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -74,19 +66,10 @@ private:
 
     // A laid-out line; kept by its text: a log repeats its lines, and a text
     // laid out once is drawn again wherever it shows, until it goes unused.
-    enum class Ink { Unknown, Inside, Outside };
     struct KeptLayout
     {
         std::unique_ptr<QTextLayout> layout;
         qreal height = 1.0; // of all its rows, a pixel at least
-        // The line drawn on the background as it shows when not selected,
-        // made when it is drawn so a second time: a text seen once needs none.
-        QImage picture;
-        bool drawn = false;
-        // Whether the text's ink stays within its line, as found when its
-        // picture was made: only then can a picture show all of it.
-        Ink ink = Ink::Unknown;
-        int reach = 1; // how far, in whole pixels, its ink may reach past its box
         quint64 frame = 0; // the last frame that used it
     };
 
@@ -96,9 +79,6 @@ private:
     QTextLayout &layoutOf(qsizetype line) { return *keptOf(line).layout; }
     qreal heightOf(qsizetype line) { return keptOf(line).height; }
     static qreal heightOfLayout(const QTextLayout &layout);
-    const QImage *pictureOf(KeptLayout &kept, const QImage *device, const QColor &text, const QColor &background);
-    void drawPicture(QImage &picture, const QTextLayout &layout, QPointF at, const QColor &text,
-                     const QColor &background);
     int reachOf(const QTextLayout &layout);
     static int inkReachOf(const QTextLayout &layout);
     // The top line at which `line` is the last one wholly in sight.
@@ -124,23 +104,11 @@ private:
         KeptLayout *kept = nullptr;
     };
     std::array<LineSlot, 256> lines_{};
-    // Lines draw from kept pictures; tests compare with drawing the text each time.
-    bool linePictures_ = true;
-    LinePainter *linePainter_ = nullptr;
-    // Whether text drawn straight onto a picture shows as the view's own: it
-    // does unless the desktop asks for sub-pixel antialiasing. Found with the
-    // first picture of a font and kind of picture; until then, and where it
-    // does not, pictures are drawn through the line painter.
-    enum class Route { Unknown, Direct, Painter };
-    Route route_ = Route::Unknown;
     // The reach of every plain ASCII text in the view's font, worked out once
     // a font; and the most any text laid out in it reaches, which a partial
     // repaint must take in.
     int asciiReach_ = -1;
     int inkReach_ = 1;
-    qint64 linesFromPictures_ = 0;
-    QColor pictureText_, pictureBackground_;
-    QImage::Format pictureFormat_ = QImage::Format_Invalid;
     quint64 frame_ = 0;
     // What the view was last brought up to date with: the lines then held,
     // and whether everything must be drawn anew.

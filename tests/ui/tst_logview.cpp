@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -25,6 +26,117 @@ Step add(const QString &text)
     return [text](LogView &view) { view.append(text); };
 }
 
+void be16(QByteArray &bytes, int value)
+{
+    bytes.append(char((value >> 8) & 0xff));
+    bytes.append(char(value & 0xff));
+}
+
+void be32(QByteArray &bytes, quint32 value)
+{
+    be16(bytes, int(value >> 16));
+    be16(bytes, int(value & 0xffff));
+}
+
+// A TrueType font whose every printable ASCII glyph but the space is a bar
+// reaching 0.4 em above and below the line box its metrics give: plain text
+// whose ink reaches past its line much further than any installed font's.
+QByteArray tallInkFont()
+{
+    constexpr int em = 1000, ascent = 600, descent = 200, advance = 600;
+    constexpr int left = 100, right = 500, top = ascent + 400, bottom = -descent - 400;
+    constexpr int glyphs = 3; // none, the space, the bar
+    QByteArray head;
+    be32(head, 0x00010000);
+    be32(head, 0x00010000);
+    be32(head, 0); // checksum adjustment, which FreeType does not check
+    be32(head, 0x5F0F3CF5);
+    be16(head, 0x0003);
+    be16(head, em);
+    head.append(16, '\0'); // created, modified
+    for (int v : {left, bottom, right, top, 0, 6, 2, 0, 0}) // box, style, smallest size, direction, short offsets
+        be16(head, v);
+    QByteArray hhea;
+    be32(hhea, 0x00010000);
+    for (int v : {ascent, -descent, 0, advance, 0, advance - right, right, 1, 0, 0, 0, 0, 0, 0, 0, glyphs})
+        be16(hhea, v);
+    QByteArray maxp;
+    be32(maxp, 0x00010000);
+    for (int v : {glyphs, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0})
+        be16(maxp, v);
+    QByteArray hmtx;
+    for (int v : {advance, 0, advance, 0, advance, left})
+        be16(hmtx, v);
+    QByteArray glyf;
+    // One contour, clockwise, four points on the curve given as 16-bit steps.
+    for (int v : {1, left, bottom, right, top, 3, 0})
+        be16(glyf, v);
+    glyf.append(4, '\x01');
+    for (int v : {left, 0, right - left, 0, bottom, top - bottom, 0, bottom - top})
+        be16(glyf, v);
+    QByteArray loca;
+    for (int v : {0, 0, 0, int(glyf.size() / 2)})
+        be16(loca, v);
+    // Format 4: the space to glyph 1, '!' to '~' to glyph 2 through the glyph
+    // array that follows the range offsets, and the closing segment.
+    QByteArray cmap;
+    for (int v : {0, 1, 3, 1})
+        be16(cmap, v);
+    be32(cmap, 12);
+    constexpr int bars = 0x7e - 0x21 + 1;
+    for (int v : {4, 40 + 2 * bars, 0, 6, 4, 1, 2, 0x20, 0x7e, 0xffff, 0, 0x20, 0x21, 0xffff,
+                  1 - 0x20, 0, 1, 0, 4, 0})
+        be16(cmap, v);
+    for (int i = 0; i < bars; ++i)
+        be16(cmap, 2);
+    QByteArray name;
+    const QList<std::pair<int, QString>> names{{1, QStringLiteral("Orvanel Tall Ink")},
+                                               {2, QStringLiteral("Regular")},
+                                               {4, QStringLiteral("Orvanel Tall Ink")},
+                                               {6, QStringLiteral("OrvanelTallInk")}};
+    QByteArray strings;
+    be16(name, 0);
+    be16(name, int(names.size()));
+    be16(name, int(6 + 12 * names.size()));
+    for (const auto &[id, text] : names) {
+        for (int v : {3, 1, 0x409, id, int(text.size() * 2), int(strings.size())})
+            be16(name, v);
+        for (QChar c : text)
+            be16(strings, c.unicode());
+    }
+    name += strings;
+    QByteArray post;
+    be32(post, 0x00030000);
+    be32(post, 0);
+    be16(post, -100);
+    be16(post, 50);
+    post.append(20, '\0');
+
+    const QList<std::pair<QByteArray, QByteArray>> tables{{"cmap", cmap}, {"glyf", glyf}, {"head", head},
+                                                          {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca},
+                                                          {"maxp", maxp}, {"name", name}, {"post", post}};
+    QByteArray font;
+    be32(font, 0x00010000);
+    for (int v : {int(tables.size()), 128, 3, int(tables.size()) * 16 - 128})
+        be16(font, v);
+    QByteArray data;
+    const int start = 12 + 16 * int(tables.size());
+    for (auto [tag, table] : tables) {
+        const int length = int(table.size());
+        table.append((4 - length % 4) % 4, '\0');
+        quint32 sum = 0;
+        for (qsizetype i = 0; i < table.size(); i += 4)
+            sum += quint32(uchar(table[i])) << 24 | quint32(uchar(table[i + 1])) << 16
+                   | quint32(uchar(table[i + 2])) << 8 | quint32(uchar(table[i + 3]));
+        font += tag;
+        be32(font, sum);
+        be32(font, quint32(start + data.size()));
+        be32(font, quint32(length));
+        data += table;
+    }
+    return font + data;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -42,11 +154,28 @@ class LogViewTest : public QObject
         QCoreApplication::processEvents();
     }
 
+    // The pixel ratio of the screen the view is on. The tests' platform has one
+    // screen of ratio 1: at another ratio the view is painted whole onto an
+    // image of that ratio, as on a screen of it after the move.
+    qreal ratio = 1.0;
+    QImage paintedAt(QWidget *area) const
+    {
+        // The size of the view's own area: one not yet shown gets its size
+        // only as it is drawn.
+        QImage image(view->viewport()->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        area->render(&image);
+        return image;
+    }
+
     // The text area as the window shows it, kept pixels and all, and as a
     // paint of the whole area from scratch gives it.
     QImage shown() const
     {
         QWidget *area = view->viewport();
+        if (ratio != 1.0)
+            return paintedAt(area);
         const QPoint at = area->mapTo(view.get(), QPoint());
         return view->screen()
             ->grabWindow(view->winId(), at.x(), at.y(), area->width(), area->height())
@@ -54,11 +183,10 @@ class LogViewTest : public QObject
             .convertToFormat(QImage::Format_RGB32);
     }
     // A new view of the same size, font, palette, text, place and selection
-    // (one made by Select All), drawn whole, with the text of every line.
+    // (one made by Select All), drawn whole.
     QImage fresh() const
     {
         LogView other;
-        other.setLinePictures(false);
         other.setPalette(view->palette());
         other.resize(view->size());
         other.setFont(view->font());
@@ -70,6 +198,8 @@ class LogViewTest : public QObject
         other.pacer().flush();
         if (!view->followsNewest())
             other.verticalScrollBar()->setValue(view->topLine());
+        if (ratio != 1.0)
+            return paintedAt(other.viewport());
         return other.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -77,6 +207,7 @@ private slots:
     void init()
     {
         view = std::make_unique<LogView>();
+        ratio = 1.0;
         view->resize(396, 560);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -126,8 +257,8 @@ private slots:
     }
 
     // The view keeps the pixels of lines that stay in sight, draws only what
-    // changed, lays out a text once and draws it from a picture: after every
-    // frame it must show exactly what a new view that draws the text shows.
+    // changed and lays out a text once: after every frame it must show
+    // exactly what a new view drawn whole shows.
     void showsWhatAFreshPaintShows_data()
     {
         QTest::addColumn<QList<Step>>("steps");
@@ -175,6 +306,31 @@ private slots:
                                                  v.setFont(big);
                                              },
                                              add(numbered(100, 103))};
+        // A font whose plain text reaches much further past its lines than
+        // the one before: the strips repainted as lines come in, and those of
+        // a window uncovered, must take in the new reach.
+        QTest::newRow("font with ink past the lines")
+            << QList<Step>{add(numbered(0, 100)),
+                           [](LogView &v) {
+                               const int id = QFontDatabase::addApplicationFontFromData(tallInkFont());
+                               QVERIFY(id >= 0);
+                               QFont tall(QFontDatabase::applicationFontFamilies(id).value(0));
+                               tall.setPixelSize(20);
+                               v.setFont(tall);
+                           },
+                           add(numbered(100, 103)),
+                           [](LogView &v) {
+                               for (int top = 0; top < v.viewport()->height(); top += 3)
+                                   v.viewport()->repaint(0, top, v.viewport()->width(), 2);
+                           },
+                           add(numbered(103, 104))};
+        // Moved to a screen of another pixel ratio after its lines were drawn
+        // more than once at ratio 1: none shows as drawn for ratio 1.
+        QTest::newRow("ratio 1, then 2")
+            << QList<Step>{add(QStringLiteral("status 1\n").repeated(60)),
+                           [](LogView &v) { v.viewport()->repaint(); },
+                           [this](LogView &) { ratio = 2.0; },
+                           add(QStringLiteral("status 1\nstatus 2\n"))};
         QTest::newRow("selection while following")
             << QList<Step>{add(numbered(0, 100)), [](LogView &v) { v.selectAll(); }, add(numbered(100, 103)),
                            add(numbered(103, 106))};
@@ -187,7 +343,7 @@ private slots:
                                                 },
                                                 add(numbered(100, 103))};
         // Stacked marks put ink far above and below a line's box in any font;
-        // pictures of the plain lines around them must not cut it off.
+        // the plain lines drawn around them must not cut it off.
         const QString over = QStringLiteral("over x\u0301\u0301\u0301\u0301\n");
         const QString under = QStringLiteral("under x\u0323\u0323\u0323\u0323\n");
         const QString plain = QStringLiteral("plain\n");
@@ -220,19 +376,6 @@ private slots:
             settle();
             QVERIFY2(shown() == fresh(), qPrintable(QStringLiteral("after step %1").arg(i + 1)));
         }
-    }
-
-    // A text drawn again is copied from its picture, whatever the font
-    // settings: pictures that match are not simply switched off.
-    void repeatedTextsComeFromPictures()
-    {
-        view->append(QString(QStringLiteral("status 1\n")).repeated(60));
-        settle();
-        view->viewport()->repaint(); // a second drawing makes the picture
-        const qint64 before = view->linesFromPictures();
-        view->viewport()->repaint();
-        QVERIFY(view->linesFromPictures() - before > 30);
-        QCOMPARE(shown(), fresh());
     }
 
     // While the view follows new lines the scroll bar repaints, at its own
