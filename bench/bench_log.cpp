@@ -7,6 +7,7 @@
 #include "link/messagelog.h"
 
 #include "ui/logview.h"
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -72,5 +73,38 @@ void BM_LogLineMemory(benchmark::State &state)
     log->buttonClearLog_Action();
 }
 BENCHMARK(BM_LogLineMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the log window's view holds for the lines it laid out while the user
+// reads back through a long log of different status lines, page by page, with
+// none coming in: the heap's growth from the bottom to the top.
+void BM_LogScrollBackMemory(benchmark::State &state)
+{
+    benchApplication();
+    windowLog *log = windowLog::instance();
+    log->show(); // a hidden window paints nothing
+    log->buttonClearLog_Action();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const DataBytes data{uint8_t(i / 16384 % 128), uint8_t(i % 128), uint8_t(i / 128 % 128)};
+        log->Append(MessageLog::messageLine(MessageLog::Direction::Received, 1, 10, 3, data));
+    }
+    LogView *view = log->textLog;
+    view->pacer().flush();
+    QCoreApplication::processEvents();
+    double grown = 0;
+    for (auto _ : state) {
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        view->viewport()->repaint();
+        const size_t before = mallinfo2().uordblks;
+        while (bar->value() > 0) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            view->viewport()->repaint();
+        }
+        grown = double(mallinfo2().uordblks) - double(before);
+    }
+    state.counters["heap_growth_MB"] = grown / 1e6;
+    log->close();
+}
+BENCHMARK(BM_LogScrollBackMemory)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -41,14 +41,6 @@ QString LogStore::line(qsizetype index) const
     return QString::fromUtf8(blocks_[blockOf(start)].bytes.get() + from, lineEnd(i) - from);
 }
 
-size_t LogStore::lineBytes(qsizetype index) const
-{
-    if (index < 0 || index >= lineCount())
-        return 0;
-    const size_t i = static_cast<size_t>(index);
-    return lineEnd(i) - offsetOf(starts_[i]);
-}
-
 QString LogStore::text() const
 {
     QString all;

@@ -23,8 +23,6 @@ public:
 
     qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
     QString line(qsizetype index) const;
-    // Size of a line in the store, in bytes.
-    size_t lineBytes(qsizetype index) const;
     // The lines joined by "\n".
     QString text() const;
 

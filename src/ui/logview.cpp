@@ -21,10 +21,11 @@ namespace {
 
 // Space around the text, as a plain text area keeps it.
 constexpr int kMargin = 4;
-// Texts kept laid out between paints: past this many, those the last frame
-// did not use go.
-constexpr size_t kKeptLayouts = 64;
-constexpr quint64 kForgetFrames = 33;
+// Texts kept laid out, those used last. A frame may use twice the lines in
+// sight: scrolled back while lines come in, the view also measures the lines
+// at the bottom. This is room for both in the smallest fonts, well under a
+// megabyte.
+constexpr size_t kKeptLayouts = 256;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
@@ -162,7 +163,6 @@ int LogView::topLine() const
 
 void LogView::forgetLayouts()
 {
-    lines_.fill({});
     decltype(layouts_)().swap(layouts_);
     redrawAll_ = true;
 }
@@ -177,18 +177,14 @@ qreal LogView::heightOfLayout(const QTextLayout &layout)
 
 LogView::KeptLayout &LogView::keptOf(qsizetype line)
 {
-    const size_t bytes = store_.lineBytes(line);
-    LineSlot &slot = lines_[static_cast<size_t>(line) % lines_.size()];
-    if (slot.line == line && slot.bytes == bytes) {
-        slot.kept->frame = frame_;
-        return *slot.kept;
-    }
     QString text = store_.line(line);
-    KeptLayout &entry = layouts_[text];
-    slot = {line, bytes, &entry};
-    entry.frame = frame_;
-    if (entry.layout)
+    const auto [at, added] = layouts_.try_emplace(text);
+    KeptLayout &entry = at->second;
+    entry.used = ++uses_;
+    if (!added)
         return entry;
+    if (layouts_.size() > kKeptLayouts)
+        forgetOldestLayout();
     std::unique_ptr<QTextLayout> &kept = entry.layout;
     kept = std::make_unique<QTextLayout>(std::move(text), font());
     QTextOption option;
@@ -207,6 +203,13 @@ LogView::KeptLayout &LogView::keptOf(qsizetype line)
     entry.height = qMax<qreal>(1.0, heightOfLayout(*kept));
     inkReach_ = qMax(inkReach_, reachOf(*kept));
     return entry;
+}
+
+void LogView::forgetOldestLayout()
+{
+    const auto oldest = std::min_element(layouts_.begin(), layouts_.end(),
+                                         [](const auto &a, const auto &b) { return a.second.used < b.second.used; });
+    layouts_.erase(oldest);
 }
 
 int LogView::inkReachOf(const QTextLayout &layout)
@@ -270,14 +273,6 @@ void LogView::setTop(qsizetype line)
 
 void LogView::refresh()
 {
-    // Texts no frame used for about a second go; past the most kept, all the
-    // last frame did not use. They are laid out again if they come back.
-    const quint64 unusedFrom = layouts_.size() > kKeptLayouts ? frame_
-                               : frame_ % 8 == 0 && frame_ > kForgetFrames ? frame_ - kForgetFrames
-                                                                           : 0;
-    if (std::erase_if(layouts_, [unusedFrom](const auto &kept) { return kept.second.frame < unusedFrom; }) > 0)
-        lines_.fill({});
-    ++frame_;
     const qsizetype oldTop = topLine();
     const qsizetype last = store_.lineCount() - 1;
     const qsizetype maximum = topShowing(last);

@@ -5,7 +5,6 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
-#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -65,12 +64,13 @@ private:
     };
 
     // A laid-out line; kept by its text: a log repeats its lines, and a text
-    // laid out once is drawn again wherever it shows, until it goes unused.
+    // laid out once is drawn again wherever it shows. A new text pushes out
+    // the one used longest ago.
     struct KeptLayout
     {
         std::unique_ptr<QTextLayout> layout;
         qreal height = 1.0; // of all its rows, a pixel at least
-        quint64 frame = 0; // the last frame that used it
+        quint64 used = 0; // when it was used last
     };
 
     void refresh();
@@ -87,6 +87,7 @@ private:
     Pos positionAt(QPoint point);
     void moveCursor(Pos to, bool select);
     void forgetLayouts();
+    void forgetOldestLayout();
 
     LogStore store_;
     FramePacer pacer_;
@@ -95,21 +96,12 @@ private:
     bool scrolling_ = false;
     Pos anchor_, cursor_;
     std::unordered_map<QString, KeptLayout> layouts_;
-    // The same for the lines seen last, by line number modulo their count,
-    // with the line's size then: a line only grows at its end.
-    struct LineSlot
-    {
-        qsizetype line = -1;
-        size_t bytes = 0;
-        KeptLayout *kept = nullptr;
-    };
-    std::array<LineSlot, 256> lines_{};
     // The reach of every plain ASCII text in the view's font, worked out once
     // a font; and the most any text laid out in it reaches, which a partial
     // repaint must take in.
     int asciiReach_ = -1;
     int inkReach_ = 1;
-    quint64 frame_ = 0;
+    quint64 uses_ = 0;
     // What the view was last brought up to date with: the lines then held,
     // and whether everything must be drawn anew.
     qsizetype shownLines_ = 0;

@@ -8,6 +8,16 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <functional>
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOGVIEW_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LOGVIEW_TEST_ASAN)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -17,6 +27,16 @@ QString numbered(int from, int to, const QString &tail = QString())
     for (int i = from; i < to; ++i)
         text += QStringLiteral("line %1%2\n").arg(i).arg(tail);
     return text;
+}
+
+// Heap bytes in use; the sanitizer keeps its own heap, which glibc does not see.
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(LOGVIEW_TEST_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 
 using Step = std::function<void(LogView &)>;
@@ -271,13 +291,14 @@ private slots:
         for (int i = 0; i < 12; ++i)
             repeating << add(QStringLiteral("status %1\nstatus %2\nstatus 0\n").arg(i % 3).arg(i % 2));
         QTest::newRow("following repeated lines") << repeating;
-        // Texts out of use for a while are forgotten, and laid out again when
-        // they come back.
-        QList<Step> forgetting{add(numbered(0, 30))};
-        for (int i = 0; i < 60; ++i)
-            forgetting << add(QStringLiteral("again\n"));
-        forgetting << [](LogView &v) { v.verticalScrollBar()->setValue(0); } << add(numbered(30, 31));
-        QTest::newRow("texts out of use") << forgetting;
+        // Far more texts come into sight than are kept: those used longest ago
+        // are forgotten, and laid out again when they come back.
+        const auto scrollTo = [](int top) { return [top](LogView &v) { v.verticalScrollBar()->setValue(top); }; };
+        QList<Step> forgetting{add(numbered(0, 1000))};
+        for (int top = 0; top <= 950; top += 50)
+            forgetting << scrollTo(top);
+        forgetting << scrollTo(0) << add(numbered(1000, 1001));
+        QTest::newRow("texts pushed out") << forgetting;
         QTest::newRow("a line goes on") << QList<Step>{add(numbered(0, 50)), add(QStringLiteral("abc")),
                                                        add(QStringLiteral("def")), add(QStringLiteral("\nghi\n")),
                                                        add(QStringLiteral("jkl"))};
@@ -406,6 +427,24 @@ private slots:
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, scrollBar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The user reads back through a long log while no line comes in (the log
+    // frozen, or the line quiet): what the view keeps to draw the lines in
+    // sight must not grow with how far the user went.
+    void scrollingBackKeepsTheMemory()
+    {
+        view->append(numbered(0, 20000));
+        settle();
+        view->viewport()->repaint();
+        const size_t before = heapInUse();
+        QScrollBar *bar = view->verticalScrollBar();
+        while (bar->value() > 0) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            view->viewport()->repaint();
+        }
+        const double grown = (double(heapInUse()) - double(before)) / 1e6;
+        QVERIFY2(grown < 3.0, qPrintable(QStringLiteral("the heap grew by %1 MB").arg(grown, 0, 'f', 1)));
     }
 
     // Wrapped lines take more room, so fewer of them fit and the scroll range grows.
