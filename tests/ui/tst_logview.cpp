@@ -2,11 +2,13 @@
 #include "testmain.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
+#include <cmath>
 #include <functional>
 #include <malloc.h>
 
@@ -157,9 +159,20 @@ QByteArray tallInkFont()
     return font + data;
 }
 
+// Where on a line to look for the selection's colour: between two columns of
+// its text, or just past its last character.
+struct Look
+{
+    int line;
+    int from, to;
+    bool lit;
+};
+constexpr int kPastEnd = -1;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Look)
 
 class LogViewTest : public QObject
 {
@@ -445,6 +458,93 @@ private slots:
         }
         const double grown = (double(heapInUse()) - double(before)) / 1e6;
         QVERIFY2(grown < 3.0, qPrintable(QStringLiteral("the heap grew by %1 MB").arg(grown, 0, 'f', 1)));
+    }
+
+    // What a user must see of the selection and the cursor. The selection's
+    // colour is one that no text drawn here can make; where to look for it is
+    // measured from the font alone.
+    void selectionAndCursorAsSeen_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QList<QKeySequence>>("keys");
+        QTest::addColumn<QList<Look>>("looks");
+        QTest::addColumn<bool>("changesPixels");
+        const QList<QKeySequence> down{QKeySequence::MoveToNextLine, QKeySequence::MoveToEndOfLine};
+        // From "alpha one" after "alp" to "gamma three" after "gamm": the
+        // first two line ends are selected, the third is not.
+        const QList<QKeySequence> threeLines{QKeySequence::MoveToNextChar, QKeySequence::MoveToNextChar,
+                                             QKeySequence::MoveToNextChar, QKeySequence::SelectNextLine,
+                                             QKeySequence::SelectNextLine, QKeySequence::SelectNextChar};
+        const QList<Look> threeLinesLit{{0, 0, 3, false}, {0, 3, 9, true},       {0, 9, kPastEnd, true},
+                                        {1, 0, 8, true},  {1, 8, kPastEnd, true}, {2, 0, 4, true},
+                                        {2, 4, 11, false}, {2, 11, kPastEnd, false}, {3, 0, 10, false}};
+        QTest::newRow("selection over three lines") << false << threeLines << threeLinesLit << true;
+        QTest::newRow("selection over three lines, focused") << true << threeLines << threeLinesLit << true;
+        QTest::newRow("cursor moved without focus") << false << down << QList<Look>{} << false;
+        QTest::newRow("cursor moved with focus") << true << down << QList<Look>{} << true;
+    }
+    void selectionAndCursorAsSeen()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QList<QKeySequence>, keys);
+        QFETCH(QList<Look>, looks);
+        QFETCH(bool, changesPixels);
+        const QColor selection(0, 90, 200);
+        QPalette colours = view->palette();
+        colours.setColor(QPalette::Base, Qt::white);
+        // Grey text on white has red of 128 or more in every pixel, so only
+        // the selection's ground can have this colour.
+        colours.setColor(QPalette::Text, QColor(128, 128, 128));
+        colours.setColor(QPalette::Highlight, selection);
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+        view->setPalette(colours);
+        const QStringList lines{QStringLiteral("alpha one"), QStringLiteral("beta two"),
+                                QStringLiteral("gamma three"), QStringLiteral("delta four")};
+        view->append(lines.join(QLatin1Char('\n')));
+        settle();
+        if (focused) {
+            view->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view.get()));
+            view->setFocus();
+            QVERIFY(view->hasFocus());
+        } else {
+            view->clearFocus();
+            QVERIFY(!view->hasFocus());
+        }
+        settle();
+        const QImage before = shown();
+        for (const QKeySequence &key : keys)
+            QTest::keySequence(view.get(), key);
+        settle();
+        const QImage after = shown();
+        QCOMPARE(after != before, changesPixels);
+
+        // Lines stand one under the other from the margin of a plain text
+        // area; a line's middle rows are looked at, clear of its neighbours.
+        const QFontMetricsF metrics(view->font());
+        const qreal height = std::ceil(metrics.height());
+        constexpr int margin = 4;
+        for (const Look &look : looks) {
+            const QString &text = lines[look.line];
+            const qreal end = margin + metrics.horizontalAdvance(text);
+            const int left = look.to == kPastEnd ? int(std::ceil(end)) + 1
+                                                 : int(margin + metrics.horizontalAdvance(text.left(look.from))) + 1;
+            const int right = look.to == kPastEnd ? left + 1
+                                                  : int(margin + metrics.horizontalAdvance(text.left(look.to))) - 1;
+            const int middle = int(margin + (look.line + 0.5) * height);
+            bool lit = false;
+            for (int y = middle - 2; y <= middle + 2; ++y) {
+                for (int x = left; x <= right; ++x)
+                    lit = lit || after.pixelColor(x, y) == selection;
+            }
+            QVERIFY2(lit == look.lit, qPrintable(QStringLiteral("line %1, columns %2 to %3 (x %4 to %5): %6")
+                                                     .arg(look.line)
+                                                     .arg(look.from)
+                                                     .arg(look.to)
+                                                     .arg(left)
+                                                     .arg(right)
+                                                     .arg(lit ? QStringLiteral("selected") : QStringLiteral("not selected"))));
+        }
     }
 
     // Wrapped lines take more room, so fewer of them fit and the scroll range grows.
