@@ -23,8 +23,8 @@ namespace {
 constexpr int kMargin = 4;
 // Texts kept laid out, those used last. A frame may use twice the lines in
 // sight: scrolled back while lines come in, the view also measures the lines
-// at the bottom. This is room for both in the smallest fonts, well under a
-// megabyte.
+// at the bottom. This is room for both down to lines 5 pixels high, and about
+// half a megabyte of status lines.
 constexpr size_t kKeptLayouts = 256;
 
 enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
