@@ -181,8 +181,8 @@ private slots:
     }
 
     // Show brings each window to the front with the keyboard: when it opens,
-    // and again when it is asked for after the user went back to the main
-    // window.
+    // and again when it is asked for after the user minimised it and went
+    // back to the main window.
     void shownWindowsComeToTheFront_data()
     {
         QTest::addColumn<QString>("which");
@@ -211,9 +211,12 @@ private slots:
         QVERIFY(shown);
         QTRY_VERIFY(shown->isActiveWindow());
 
+        shown->setWindowState(shown->windowState() | Qt::WindowMinimized);
         QApplication::setActiveWindow(window);
         QTRY_VERIFY(window->isActiveWindow());
+        QVERIFY(shown->isMinimized());
         QCOMPARE(show(), shown.data());
+        QVERIFY(!shown->isMinimized());
         QTRY_VERIFY(shown->isActiveWindow());
     }
 
