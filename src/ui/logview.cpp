@@ -520,6 +520,7 @@ void LogView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    mouseSelecting_ = true;
     moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
@@ -534,6 +535,20 @@ void LogView::mouseMoveEvent(QMouseEvent *event)
     else if (at.y() > viewport()->height())
         setTop(topLine() + 1);
     moveCursor(positionAt(at), true);
+}
+
+void LogView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !std::exchange(mouseSelecting_, false)) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    // As Qt's own text areas do on X11: a middle click in another program
+    // pastes what the mouse selected here.
+    QClipboard *clipboard = QApplication::clipboard();
+    const QString text = selectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void LogView::contextMenuEvent(QContextMenuEvent *event)

@@ -16,7 +16,8 @@ class LineScrollBar;
 // sight are laid out, so its cost does not grow with the log. Text reaches the
 // store at once; the view catches up at the display's pace, and keeps the
 // newest line in sight unless the user scrolled back. Selection by mouse and
-// keyboard, and copy.
+// keyboard, and copy; where the desktop has a primary selection, what the
+// mouse selects goes there too.
 class LogView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -29,7 +30,6 @@ public:
     void clear();
 
     QString toPlainText() const { return store_.text(); }
-    bool isReadOnly() const { return true; }
     const LogStore &store() const { return store_; }
 
     QString selectedText() const;
@@ -50,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -94,6 +95,7 @@ private:
     LineScrollBar *bar_ = nullptr;
     bool following_ = true;
     bool scrolling_ = false;
+    bool mouseSelecting_ = false;
     Pos anchor_, cursor_;
     std::unordered_map<QString, KeptLayout> layouts_;
     // The reach of every plain ASCII text in the view's font, worked out once

@@ -5,9 +5,12 @@
 #include "mainrig.h"
 #include "testmain.h"
 
-#include <QAction>
 #include "ui/logview.h"
+
+#include <QAction>
+#include <QClipboard>
 #include <QPushButton>
+#include <QScreen>
 
 class WindowLogTest : public MainWindowTest
 {
@@ -46,7 +49,6 @@ private slots:
         QCOMPARE(log->buttonClearLog->geometry(), QRect(209, 575, 80, 22));
         QCOMPARE(log->buttonFreeze->geometry(), QRect(117, 575, 80, 22));
         QCOMPARE(log->buttonFreeze->text(), QString("Freeze"));
-        QVERIFY(log->textLog->isReadOnly());
         QCOMPARE(log->pos(), QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
 
         // Chosen again: the same window, moved back beside the main window,
@@ -78,6 +80,64 @@ private slots:
         qApp->removeEventFilter(&watch);
         QCOMPARE(watch.placeAtShow, QPoint(window->x() + window->frameGeometry().width() + 5, window->y()));
         QCOMPARE(log->pos(), watch.placeAtShow);
+    }
+
+    // The log is read-only as its user meets it: with it focused, no key that
+    // edits a text area changes its text, its selection, what it shows, or
+    // what the clipboard holds.
+    void keysThatEditChangeNothing_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("withSelection");
+        const QList<std::pair<const char *, QKeySequence>> keys{
+            {"typed letters", QKeySequence(QStringLiteral("X, Y, Space, Z"))},
+            {"Return", QKeySequence(Qt::Key_Return)},
+            {"Delete", QKeySequence(Qt::Key_Delete)},
+            {"Backspace", QKeySequence(Qt::Key_Backspace)},
+            {"Ctrl+V", QKeySequence(Qt::CTRL | Qt::Key_V)},
+            {"Shift+Insert", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+            {"Ctrl+X", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        };
+        for (const auto &[name, key] : keys) {
+            QTest::addRow("%s", name) << key << false;
+            QTest::addRow("%s, with a selection", name) << key << true;
+        }
+    }
+    void keysThatEditChangeNothing()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, withSelection);
+        windowLog *log = openLog();
+        LogView *text = log->textLog;
+        log->Append("<- (KRV1) C:020  L:000  \n");
+        log->Append("-> (KRV1) C:010  \n");
+        log->Append("(COM) Disconnected\n");
+        if (!QTest::qWaitForWindowActive(log))
+            QSKIP("This platform gives windows no activation.");
+        text->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), text);
+        QTest::keySequence(text, QKeySequence::MoveToNextLine);
+        if (withSelection) {
+            for (int i = 0; i < 4; ++i)
+                QTest::keySequence(text, QKeySequence::SelectNextChar);
+            QTest::keySequence(text, QKeySequence::SelectNextLine);
+            QVERIFY(!text->selectedText().isEmpty());
+        }
+        QApplication::clipboard()->setText(QStringLiteral("held before"));
+        const auto seen = [&] {
+            text->pacer().flush();
+            QCoreApplication::processEvents();
+            return log->screen()->grabWindow(log->winId()).toImage();
+        };
+        const QString before = text->toPlainText(), selected = text->selectedText();
+        const QImage shown = seen();
+
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        QCOMPARE(text->toPlainText(), before);
+        QCOMPARE(text->selectedText(), selected);
+        QVERIFY(seen() == shown);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("held before"));
+        QCOMPARE(QApplication::focusWidget(), text);
     }
 
     void appendAddsTextExactlyAsGiven()
