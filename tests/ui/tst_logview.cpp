@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <cmath>
@@ -159,26 +160,41 @@ QByteArray tallInkFont()
     return font + data;
 }
 
-// Where on a line to look for the selection's colour: between two columns of
-// its text, or just past its last character.
-struct Look
+// The part of a line the selection covers: between two columns of its text,
+// and past its end when the selection takes in its line end.
+struct Span
 {
     int line;
     int from, to;
-    bool lit;
+    bool lineEnd;
 };
-constexpr int kPastEnd = -1;
+
+// The bounds of the pixels in which two pictures of the same size differ.
+QRect differing(const QImage &a, const QImage &b)
+{
+    QRect bounds;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
-Q_DECLARE_METATYPE(Look)
+Q_DECLARE_METATYPE(Span)
 
 class LogViewTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<LogView> view;
+    // The view in a window, after a line edit from which Tab goes to it.
+    std::unique_ptr<QWidget> window;
+    LogView *view = nullptr;
+    QLineEdit *before = nullptr;
 
     // The pacer's clock stands still, so held frames run only on flush().
     void settle()
@@ -202,16 +218,17 @@ class LogViewTest : public QObject
         return image;
     }
 
-    // The text area as the window shows it, kept pixels and all, and as a
-    // paint of the whole area from scratch gives it.
+    // The text area as the window shows it, kept pixels and all; at a pixel
+    // ratio other than the screen's, as a paint of the whole area at that
+    // ratio gives it.
     QImage shown() const
     {
         QWidget *area = view->viewport();
         if (ratio != 1.0)
             return paintedAt(area);
-        const QPoint at = area->mapTo(view.get(), QPoint());
-        return view->screen()
-            ->grabWindow(view->winId(), at.x(), at.y(), area->width(), area->height())
+        const QPoint at = area->mapTo(window.get(), QPoint());
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), area->width(), area->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -239,17 +256,23 @@ class LogViewTest : public QObject
 private slots:
     void init()
     {
-        view = std::make_unique<LogView>();
+        window = std::make_unique<QWidget>();
+        before = new QLineEdit(window.get());
+        before->setGeometry(0, 0, 396, 24);
+        view = new LogView(window.get());
+        view->setGeometry(0, 30, 396, 560);
         ratio = 1.0;
-        view->resize(396, 560);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        window->resize(396, 590);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const qint64 now = view->pacer().clock() + 1000;
         view->pacer().clock = [now] { return now; };
     }
     void cleanup()
     {
-        view.reset();
+        window.reset();
+        view = nullptr;
+        before = nullptr;
     }
 
     void appendReachesTheStoreAtOncePaintingWaits()
@@ -434,9 +457,9 @@ private slots:
         bar.flush();
         QCoreApplication::processEvents();
         QScrollBar *scrollBar = view->verticalScrollBar();
-        const QPoint at = scrollBar->mapTo(view.get(), QPoint());
-        const QImage shown = view->screen()
-                                 ->grabWindow(view->winId(), at.x(), at.y(), scrollBar->width(), scrollBar->height())
+        const QPoint at = scrollBar->mapTo(window.get(), QPoint());
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId(), at.x(), at.y(), scrollBar->width(), scrollBar->height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, scrollBar->grab().toImage().convertToFormat(QImage::Format_RGB32));
@@ -450,101 +473,239 @@ private slots:
         view->append(numbered(0, 20000));
         settle();
         view->viewport()->repaint();
-        const size_t before = heapInUse();
+        const size_t start = heapInUse();
         QScrollBar *bar = view->verticalScrollBar();
         while (bar->value() > 0) {
             bar->triggerAction(QAbstractSlider::SliderPageStepSub);
             view->viewport()->repaint();
         }
-        const double grown = (double(heapInUse()) - double(before)) / 1e6;
+        const double grown = (double(heapInUse()) - double(start)) / 1e6;
         QVERIFY2(grown < 3.0, qPrintable(QStringLiteral("the heap grew by %1 MB").arg(grown, 0, 'f', 1)));
     }
 
-    // What a user must see of the selection and the cursor. The selection's
-    // colour is one that no text drawn here can make; where to look for it is
-    // measured from the font alone.
-    void selectionAndCursorAsSeen_data()
+    // The view kept at the top while the log goes on far below it: what it
+    // keeps to measure the newest lines, frame after frame, must not grow
+    // with them. The lines' own text is all the heap may gain.
+    void newLinesBelowTheTopKeepTheMemory()
+    {
+        const QString status = QStringLiteral(" <- (KRV1) C:010 D:1 D:2 D:3");
+        view->append(numbered(0, 200, status));
+        settle();
+        view->verticalScrollBar()->setValue(0);
+        settle();
+        view->viewport()->repaint();
+        const size_t start = heapInUse();
+        const size_t held = view->store().bytesHeld();
+        for (int line = 200; line < 20200; line += 4) {
+            view->append(numbered(line, line + 4, status));
+            settle();
+        }
+        QCOMPARE(view->topLine(), 0);
+        const double text = (double(view->store().bytesHeld()) - double(held)) / 1e6;
+        const double grown = (double(heapInUse()) - double(start)) / 1e6;
+        QVERIFY2(grown < text + 2.0, qPrintable(QStringLiteral("the heap grew by %1 MB, the lines' text by %2 MB")
+                                                    .arg(grown, 0, 'f', 1)
+                                                    .arg(text, 0, 'f', 1)));
+    }
+
+    // What a user must see of a selection, measured from the font alone:
+    // on the rows of a line where no glyph has ink, the selection's ground
+    // runs from where the selection starts to where it ends, within a pixel,
+    // and no further; the selected characters are drawn in the selected-text
+    // colour. Every letter here stays within the x-height, so every line has
+    // rows without ink above its letters.
+    void selectionAsSeen_data()
     {
         QTest::addColumn<bool>("focused");
         QTest::addColumn<QList<QKeySequence>>("keys");
-        QTest::addColumn<QList<Look>>("looks");
-        QTest::addColumn<bool>("changesPixels");
-        const QList<QKeySequence> down{QKeySequence::MoveToNextLine, QKeySequence::MoveToEndOfLine};
-        // From "alpha one" after "alp" to "gamma three" after "gamm": the
-        // first two line ends are selected, the third is not.
+        QTest::addColumn<QList<Span>>("spans");
+        // From after "oce" in the first line to after "some" in the third:
+        // the first two line ends are selected, the third is not.
         const QList<QKeySequence> threeLines{QKeySequence::MoveToNextChar, QKeySequence::MoveToNextChar,
                                              QKeySequence::MoveToNextChar, QKeySequence::SelectNextLine,
                                              QKeySequence::SelectNextLine, QKeySequence::SelectNextChar};
-        const QList<Look> threeLinesLit{{0, 0, 3, false}, {0, 3, 9, true},       {0, 9, kPastEnd, true},
-                                        {1, 0, 8, true},  {1, 8, kPastEnd, true}, {2, 0, 4, true},
-                                        {2, 4, 11, false}, {2, 11, kPastEnd, false}, {3, 0, 10, false}};
-        QTest::newRow("selection over three lines") << false << threeLines << threeLinesLit << true;
-        QTest::newRow("selection over three lines, focused") << true << threeLines << threeLinesLit << true;
-        QTest::newRow("cursor moved without focus") << false << down << QList<Look>{} << false;
-        QTest::newRow("cursor moved with focus") << true << down << QList<Look>{} << true;
+        const QList<Span> threeLineSpans{{0, 3, 11, true}, {1, 0, 10, true}, {2, 0, 4, false}};
+        QTest::newRow("over three lines") << false << threeLines << threeLineSpans;
+        QTest::newRow("over three lines, focused") << true << threeLines << threeLineSpans;
+        QTest::newRow("back from a line's end, focused")
+            << true
+            << QList<QKeySequence>{QKeySequence::MoveToNextLine, QKeySequence::MoveToEndOfLine,
+                                   QKeySequence::SelectPreviousChar, QKeySequence::SelectPreviousChar,
+                                   QKeySequence::SelectPreviousChar}
+            << QList<Span>{{1, 7, 10, false}};
     }
-    void selectionAndCursorAsSeen()
+    void selectionAsSeen()
     {
         QFETCH(bool, focused);
         QFETCH(QList<QKeySequence>, keys);
-        QFETCH(QList<Look>, looks);
-        QFETCH(bool, changesPixels);
+        QFETCH(QList<Span>, spans);
+        // Grey text on white keeps red and blue at 128 or more, and grey on
+        // the selection's blue keeps red at 128 or less: only the selection's
+        // ground is this blue, and only the selected-text yellow is light red
+        // with little blue.
         const QColor selection(0, 90, 200);
         QPalette colours = view->palette();
         colours.setColor(QPalette::Base, Qt::white);
-        // Grey text on white has red of 128 or more in every pixel, so only
-        // the selection's ground can have this colour.
         colours.setColor(QPalette::Text, QColor(128, 128, 128));
         colours.setColor(QPalette::Highlight, selection);
-        colours.setColor(QPalette::HighlightedText, Qt::white);
+        colours.setColor(QPalette::HighlightedText, QColor(255, 230, 0));
         view->setPalette(colours);
-        const QStringList lines{QStringLiteral("alpha one"), QStringLiteral("beta two"),
-                                QStringLiteral("gamma three"), QStringLiteral("delta four")};
+        const auto selectedInk = [](QColor c) { return c.red() > 150 && c.blue() < 120; };
+        const QStringList lines{QStringLiteral("ocean waves"), QStringLiteral("snow cover"),
+                                QStringLiteral("some more rumours"), QStringLiteral("seven oars")};
         view->append(lines.join(QLatin1Char('\n')));
         settle();
         if (focused) {
-            view->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(view.get()));
             view->setFocus();
-            QVERIFY(view->hasFocus());
+            QTRY_VERIFY(view->hasFocus());
         } else {
             view->clearFocus();
             QVERIFY(!view->hasFocus());
         }
-        settle();
-        const QImage before = shown();
         for (const QKeySequence &key : keys)
-            QTest::keySequence(view.get(), key);
+            QTest::keySequence(view, key);
         settle();
-        const QImage after = shown();
-        QCOMPARE(after != before, changesPixels);
+        const QImage seen = shown();
 
         // Lines stand one under the other from the margin of a plain text
-        // area; a line's middle rows are looked at, clear of its neighbours.
+        // area. A selected line end shows, as in Qt's own text areas, a
+        // quarter of the line's height past the text.
         const QFontMetricsF metrics(view->font());
-        const qreal height = std::ceil(metrics.height());
-        constexpr int margin = 4;
-        for (const Look &look : looks) {
-            const QString &text = lines[look.line];
-            const qreal end = margin + metrics.horizontalAdvance(text);
-            const int left = look.to == kPastEnd ? int(std::ceil(end)) + 1
-                                                 : int(margin + metrics.horizontalAdvance(text.left(look.from))) + 1;
-            const int right = look.to == kPastEnd ? left + 1
-                                                  : int(margin + metrics.horizontalAdvance(text.left(look.to))) - 1;
-            const int middle = int(margin + (look.line + 0.5) * height);
-            bool lit = false;
-            for (int y = middle - 2; y <= middle + 2; ++y) {
-                for (int x = left; x <= right; ++x)
-                    lit = lit || after.pixelColor(x, y) == selection;
+        const int height = int(std::ceil(metrics.height()));
+        constexpr qreal margin = 4;
+        const auto x = [&](const QString &text, int column) { return margin + metrics.horizontalAdvance(text.left(column)); };
+        for (int line = 0; line < lines.size(); ++line) {
+            const QString &text = lines[line];
+            const auto span = std::find_if(spans.begin(), spans.end(), [&](const Span &s) { return s.line == line; });
+            const bool selected = span != spans.end();
+            const qreal start = selected ? x(text, span->from) : 0.0;
+            const qreal textEnd = selected ? x(text, span->to) : 0.0;
+            const qreal end = selected && span->lineEnd ? textEnd + height / 4.0 : textEnd;
+            const int top = int(margin) + line * height;
+            const qreal baseline = top + metrics.ascent();
+            const QRectF ink = metrics.tightBoundingRect(text).translated(0, baseline);
+            const auto where = [&](int px, int py, const char *what) {
+                return QStringLiteral("line %1, pixel %2,%3: %4").arg(line).arg(px).arg(py).arg(QLatin1String(what));
+            };
+            int inkless = 0;
+            for (int y = top; y < top + height; ++y) {
+                const bool hasInk = y + 1 > ink.top() - 1 && y < ink.bottom() + 1;
+                if (!hasInk) {
+                    ++inkless;
+                    for (int px = 0; px < seen.width(); ++px) {
+                        const bool lit = seen.pixelColor(px, y) == selection;
+                        if (selected && px >= std::ceil(start + 1) && px + 1 <= end - 1)
+                            QVERIFY2(lit, qPrintable(where(px, y, "not selected")));
+                        if (!selected || px + 1 <= start - 1 || px >= end + 1)
+                            QVERIFY2(!lit, qPrintable(where(px, y, "selected")));
+                    }
+                    continue;
+                }
+                for (int px = 0; px < seen.width(); ++px) {
+                    if (!selected || px + 1 <= start - 1 || px >= textEnd + 1)
+                        QVERIFY2(!selectedInk(seen.pixelColor(px, y)), qPrintable(where(px, y, "drawn as selected")));
+                }
             }
-            QVERIFY2(lit == look.lit, qPrintable(QStringLiteral("line %1, columns %2 to %3 (x %4 to %5): %6")
-                                                     .arg(look.line)
-                                                     .arg(look.from)
-                                                     .arg(look.to)
-                                                     .arg(left)
-                                                     .arg(right)
-                                                     .arg(lit ? QStringLiteral("selected") : QStringLiteral("not selected"))));
+            QVERIFY2(inkless > 0, qPrintable(QStringLiteral("line %1 has no row without ink").arg(line)));
+            if (!selected)
+                continue;
+            bool drawnSelected = false;
+            for (int y = top; y < top + height; ++y) {
+                for (int px = int(std::ceil(start + 1)); px + 1 <= textEnd - 1; ++px)
+                    drawnSelected = drawnSelected || selectedInk(seen.pixelColor(px, y));
+            }
+            QVERIFY2(drawnSelected, qPrintable(QStringLiteral("line %1: no character drawn as selected").arg(line)));
         }
+    }
+
+    // The cursor shows, only while the view has the focus, where the font
+    // metrics put it: a bar as high as its line, within a pixel of the place
+    // between two characters. It shows as soon as the view has the focus,
+    // by a click or by Tab. The cursor is what differs between the view with
+    // and without the focus.
+    void cursorAsSeen_data()
+    {
+        QTest::addColumn<QList<QKeySequence>>("keys");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("clicked") << QList<QKeySequence>{} << 0 << 3;
+        QTest::newRow("clicked, Down") << QList<QKeySequence>{QKeySequence::MoveToNextLine} << 1 << 3;
+        QTest::newRow("clicked, Down, End")
+            << QList<QKeySequence>{QKeySequence::MoveToNextLine, QKeySequence::MoveToEndOfLine} << 1 << 10;
+        QTest::newRow("clicked, selected down to the line's end")
+            << QList<QKeySequence>{QKeySequence::SelectNextLine, QKeySequence::SelectEndOfLine} << 1 << 10;
+    }
+    void cursorAsSeen()
+    {
+        QFETCH(QList<QKeySequence>, keys);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QPalette colours = view->palette();
+        colours.setColor(QPalette::Base, Qt::white);
+        colours.setColor(QPalette::Text, QColor(128, 128, 128));
+        view->setPalette(colours);
+        // Down keeps the place in a line: the first two lines begin alike.
+        const QStringList lines{QStringLiteral("cover now"), QStringLiteral("cover more"), QStringLiteral("ocean")};
+        view->append(lines.join(QLatin1Char('\n')));
+        settle();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            QSKIP("This platform gives windows no activation.");
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+
+        const QFontMetricsF metrics(view->font());
+        const int height = int(std::ceil(metrics.height()));
+        constexpr qreal margin = 4;
+        const auto x = [&](int l, int c) { return margin + metrics.horizontalAdvance(lines[l].left(c)); };
+        const auto cursorAt = [&](const QImage &focused, const QImage &unfocused, int l, int c, const char *when) {
+            const QRect bar = differing(focused, unfocused);
+            const qreal at = x(l, c);
+            const int top = int(margin) + l * height;
+            const QString seen = QStringLiteral("%1: the cursor of line %2, column %3 (x %4, y %5 to %6) seen at %7,%8 %9 x %10")
+                                     .arg(QLatin1String(when))
+                                     .arg(l)
+                                     .arg(c)
+                                     .arg(at, 0, 'f', 1)
+                                     .arg(top)
+                                     .arg(top + height - 1)
+                                     .arg(bar.x())
+                                     .arg(bar.y())
+                                     .arg(bar.width())
+                                     .arg(bar.height());
+            QVERIFY2(!bar.isEmpty(), qPrintable(seen));
+            QVERIFY2(bar.left() >= std::floor(at) - 1 && bar.right() <= std::floor(at) + 1, qPrintable(seen));
+            QVERIFY2(bar.top() >= top - 1 && bar.bottom() <= top + height, qPrintable(seen));
+            QVERIFY2(bar.height() >= height / 2, qPrintable(seen));
+        };
+
+        // A click gives the view the focus and puts the cursor nearest to it.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(int(x(0, 3)) + 1, int(margin) + height / 2));
+        QCOMPARE(QApplication::focusWidget(), view);
+        settle();
+        const QImage clicked = shown();
+        before->setFocus();
+        settle();
+        cursorAt(clicked, shown(), 0, 3, "clicked");
+        if (QTest::currentTestFailed())
+            return;
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        for (const QKeySequence &key : keys)
+            QTest::keySequence(view, key);
+        settle();
+        const QImage focused = shown();
+        before->setFocus();
+        settle();
+        const QImage unfocused = shown();
+        cursorAt(focused, unfocused, line, column, "after the keys");
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCoreApplication::processEvents();
+        cursorAt(shown(), unfocused, line, column, "back by Tab");
     }
 
     // Wrapped lines take more room, so fewer of them fit and the scroll range grows.
@@ -593,9 +754,9 @@ private slots:
         view->setFocus();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         for (const QKeySequence &key : keys)
-            QTest::keySequence(view.get(), key);
+            QTest::keySequence(view, key);
         QCOMPARE(view->selectedText(), selected);
-        QTest::keySequence(view.get(), QKeySequence::Copy);
+        QTest::keySequence(view, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), selected.isEmpty() ? QStringLiteral("before") : selected);
     }
 
@@ -612,6 +773,31 @@ private slots:
         QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
     }
 
+    // Where the desktop has a primary selection, what the mouse selected
+    // goes there, as from Qt's own text areas, for a middle click elsewhere
+    // to paste; a click that selects nothing leaves it, and the clipboard
+    // keeps what it held.
+    void mouseSelectionGoesToThePrimarySelection()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("This platform has no primary selection.");
+        view->append(QStringLiteral("alpha\nbeta\ngamma\n"));
+        settle();
+        clipboard->setText(QStringLiteral("copied before"));
+        clipboard->setText(QStringLiteral("selected before"), QClipboard::Selection);
+        QWidget *area = view->viewport();
+        const int row = view->fontMetrics().height();
+        const QPoint first(2, 4 + row / 2), second(area->width() - 5, 4 + row + row / 2);
+        QTest::mouseClick(area, Qt::LeftButton, {}, first);
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("selected before"));
+        QTest::mousePress(area, Qt::LeftButton, {}, first);
+        QTest::mouseMove(area, second);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, second);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("alpha\nbeta"));
+        QCOMPARE(clipboard->text(), QStringLiteral("copied before"));
+    }
+
     // The view laid out "abc" before the line went on: a click past its end
     // must land after all of "abcdef".
     void continuedLineIsLaidOutAgain()
@@ -622,14 +808,14 @@ private slots:
         settle();
         const int row = view->fontMetrics().height();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 5, 4 + row / 2));
-        QTest::keySequence(view.get(), QKeySequence::SelectStartOfLine);
+        QTest::keySequence(view, QKeySequence::SelectStartOfLine);
         QCOMPARE(view->selectedText(), QStringLiteral("abcdef"));
     }
 
     void clearEmptiesTheView()
     {
         view->append(numbered(0, 100));
-        QTest::keySequence(view.get(), QKeySequence::SelectAll);
+        QTest::keySequence(view, QKeySequence::SelectAll);
         view->clear();
         settle();
         QCOMPARE(view->toPlainText(), QString());
