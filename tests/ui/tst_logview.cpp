@@ -556,8 +556,11 @@ private slots:
         view->append(lines.join(QLatin1Char('\n')));
         settle();
         if (focused) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window.get()))
+                QSKIP("This platform gives windows no activation.");
             view->setFocus();
-            QTRY_VERIFY(view->hasFocus());
+            QVERIFY(view->hasFocus());
         } else {
             view->clearFocus();
             QVERIFY(!view->hasFocus());
@@ -648,6 +651,7 @@ private slots:
         const QStringList lines{QStringLiteral("cover now"), QStringLiteral("cover more"), QStringLiteral("ocean")};
         view->append(lines.join(QLatin1Char('\n')));
         settle();
+        window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             QSKIP("This platform gives windows no activation.");
         before->setFocus();
