@@ -169,6 +169,24 @@ struct Span
     bool lineEnd;
 };
 
+// Where a plain text area puts its lines and the places between characters,
+// worked out from the font alone: lines stand one under the other from a
+// 4-pixel margin, each as high as the font's ascent and descent, rounded up.
+struct TextPlaces
+{
+    explicit TextPlaces(const QFont &font)
+        : metrics(font)
+        , height(int(std::ceil(metrics.height())))
+    {
+    }
+    static constexpr int margin = 4;
+    QFontMetricsF metrics;
+    int height;
+
+    int top(int line) const { return margin + line * height; }
+    qreal x(const QString &text, int column) const { return margin + metrics.horizontalAdvance(text.left(column)); }
+};
+
 // The bounds of the pixels in which two pictures of the same size differ.
 QRect differing(const QImage &a, const QImage &b)
 {
@@ -251,6 +269,22 @@ class LogViewTest : public QObject
         if (ratio != 1.0)
             return paintedAt(other.viewport());
         return other.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Grey text on white: every pixel of its text has red, green and blue of
+    // 128 or more.
+    QPalette greyOnWhite() const
+    {
+        QPalette colours = view->palette();
+        colours.setColor(QPalette::Base, Qt::white);
+        colours.setColor(QPalette::Text, QColor(128, 128, 128));
+        return colours;
+    }
+
+    bool activated()
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
     }
 
 private slots:
@@ -544,9 +578,7 @@ private slots:
         // ground is this blue, and only the selected-text yellow is light red
         // with little blue.
         const QColor selection(0, 90, 200);
-        QPalette colours = view->palette();
-        colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Text, QColor(128, 128, 128));
+        QPalette colours = greyOnWhite();
         colours.setColor(QPalette::Highlight, selection);
         colours.setColor(QPalette::HighlightedText, QColor(255, 230, 0));
         view->setPalette(colours);
@@ -556,8 +588,7 @@ private slots:
         view->append(lines.join(QLatin1Char('\n')));
         settle();
         if (focused) {
-            window->activateWindow();
-            if (!QTest::qWaitForWindowActive(window.get()))
+            if (!activated())
                 QSKIP("This platform gives windows no activation.");
             view->setFocus();
             QVERIFY(view->hasFocus());
@@ -570,23 +601,20 @@ private slots:
         settle();
         const QImage seen = shown();
 
-        // Lines stand one under the other from the margin of a plain text
-        // area. A selected line end shows, as in Qt's own text areas, a
-        // quarter of the line's height past the text.
-        const QFontMetricsF metrics(view->font());
-        const int height = int(std::ceil(metrics.height()));
-        constexpr qreal margin = 4;
-        const auto x = [&](const QString &text, int column) { return margin + metrics.horizontalAdvance(text.left(column)); };
+        // A selected line end shows, as in Qt's own text areas, a quarter of
+        // the line's height past the text.
+        const TextPlaces places(view->font());
+        const int height = places.height;
         for (int line = 0; line < lines.size(); ++line) {
             const QString &text = lines[line];
             const auto span = std::find_if(spans.begin(), spans.end(), [&](const Span &s) { return s.line == line; });
             const bool selected = span != spans.end();
-            const qreal start = selected ? x(text, span->from) : 0.0;
-            const qreal textEnd = selected ? x(text, span->to) : 0.0;
+            const qreal start = selected ? places.x(text, span->from) : 0.0;
+            const qreal textEnd = selected ? places.x(text, span->to) : 0.0;
             const qreal end = selected && span->lineEnd ? textEnd + height / 4.0 : textEnd;
-            const int top = int(margin) + line * height;
-            const qreal baseline = top + metrics.ascent();
-            const QRectF ink = metrics.tightBoundingRect(text).translated(0, baseline);
+            const int top = places.top(line);
+            const qreal baseline = top + places.metrics.ascent();
+            const QRectF ink = places.metrics.tightBoundingRect(text).translated(0, baseline);
             const auto where = [&](int px, int py, const char *what) {
                 return QStringLiteral("line %1, pixel %2,%3: %4").arg(line).arg(px).arg(py).arg(QLatin1String(what));
             };
@@ -643,28 +671,22 @@ private slots:
         QFETCH(QList<QKeySequence>, keys);
         QFETCH(int, line);
         QFETCH(int, column);
-        QPalette colours = view->palette();
-        colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Text, QColor(128, 128, 128));
-        view->setPalette(colours);
+        view->setPalette(greyOnWhite());
         // Down keeps the place in a line: the first two lines begin alike.
         const QStringList lines{QStringLiteral("cover now"), QStringLiteral("cover more"), QStringLiteral("ocean")};
         view->append(lines.join(QLatin1Char('\n')));
         settle();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!activated())
             QSKIP("This platform gives windows no activation.");
         before->setFocus();
         QTRY_VERIFY(before->hasFocus());
 
-        const QFontMetricsF metrics(view->font());
-        const int height = int(std::ceil(metrics.height()));
-        constexpr qreal margin = 4;
-        const auto x = [&](int l, int c) { return margin + metrics.horizontalAdvance(lines[l].left(c)); };
+        const TextPlaces places(view->font());
+        const int height = places.height;
         const auto cursorAt = [&](const QImage &focused, const QImage &unfocused, int l, int c, const char *when) {
             const QRect bar = differing(focused, unfocused);
-            const qreal at = x(l, c);
-            const int top = int(margin) + l * height;
+            const qreal at = places.x(lines[l], c);
+            const int top = places.top(l);
             const QString seen = QStringLiteral("%1: the cursor of line %2, column %3 (x %4, y %5 to %6) seen at %7,%8 %9 x %10")
                                      .arg(QLatin1String(when))
                                      .arg(l)
@@ -684,7 +706,7 @@ private slots:
 
         // A click gives the view the focus and puts the cursor nearest to it.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          QPoint(int(x(0, 3)) + 1, int(margin) + height / 2));
+                          QPoint(int(places.x(lines[0], 3)) + 1, places.top(0) + height / 2));
         QCOMPARE(QApplication::focusWidget(), view);
         settle();
         const QImage clicked = shown();
