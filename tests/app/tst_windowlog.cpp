@@ -124,13 +124,17 @@ private slots:
             QVERIFY(!text->selectedText().isEmpty());
         }
         QApplication::clipboard()->setText(QStringLiteral("held before"));
+        // Held frames run first, so that the key meets the log as its user
+        // sees it, however long the steps above took.
         const auto seen = [&] {
             text->pacer().flush();
+            text->scrollBarPacer().flush();
             QCoreApplication::processEvents();
             return log->screen()->grabWindow(log->winId()).toImage();
         };
-        const QString before = text->toPlainText(), selected = text->selectedText();
         const QImage shown = seen();
+        QVERIFY(!text->pacer().pending());
+        const QString before = text->toPlainText(), selected = text->selectedText();
 
         QTest::keySequence(QApplication::focusWidget(), keys);
         QCOMPARE(text->toPlainText(), before);
