@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <malloc.h>
@@ -31,6 +34,69 @@ QString numbered(int from, int to, const QString &tail = QString())
         text += QStringLiteral("line %1%2\n").arg(i).arg(tail);
     return text;
 }
+
+// Lines whose letters all stay within the x-height (no digits, no i or t),
+// so that every line has rows without ink above its letters.
+QStringList xHeightLines(int count, int from = 0)
+{
+    static const QStringList words{
+        QStringLiteral("ocean"), QStringLiteral("waves"), QStringLiteral("snow"),  QStringLiteral("cover"),
+        QStringLiteral("some"),  QStringLiteral("more"),  QStringLiteral("seven"), QStringLiteral("oars"),
+        QStringLiteral("moon"),  QStringLiteral("canoe"), QStringLiteral("across"), QStringLiteral("census"),
+        QStringLiteral("newer"), QStringLiteral("rover"), QStringLiteral("sauce")};
+    const qsizetype n = words.size();
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines << words[i % n] + QLatin1Char(' ') + words[(3 * i + 1) % n] + QLatin1Char(' ') + words[(7 * i + 2) % n];
+    return lines;
+}
+
+// A place between two characters of a log: its line, and the characters of
+// that line before it.
+struct Place
+{
+    int line = 0;
+    int column = 0;
+    auto operator<=>(const Place &) const = default;
+};
+
+// The text a selection between two places holds.
+QString between(const QStringList &lines, Place a, Place b)
+{
+    const Place from = qMin(a, b), to = qMax(a, b);
+    if (from.line == to.line)
+        return lines[from.line].mid(from.column, to.column - from.column);
+    QStringList parts{lines[from.line].mid(from.column)};
+    parts << lines.mid(from.line + 1, to.line - from.line - 1) << lines[to.line].left(to.column);
+    return parts.join(QLatin1Char('\n'));
+}
+
+// Fixed-width lines of a long log, each told apart by its number.
+QStringList entries(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("entry %1 of the log").arg(i, 3, 10, QLatin1Char('0'));
+    return lines;
+}
+
+// A place in sight: the line, the row of it when it wraps, and the
+// characters of that row before it. A line may also be the first or the
+// last wholly in sight, found once the view has moved.
+struct Spot
+{
+    int line = 0;
+    int row = 0;
+    int column = 0;
+    auto operator<=>(const Spot &) const = default;
+};
+constexpr int kFirstInSight = -1, kLastInSight = -2;
+
+struct Gesture
+{
+    enum Kind { Click, ShiftClick, ShiftRight, Press, PastTop, PastBottom, Release } kind;
+    Spot at; // of the clicks and the press
+};
 
 // Heap bytes in use; the sanitizer keeps its own heap, which glibc does not see.
 size_t heapInUse()
@@ -185,6 +251,15 @@ struct TextPlaces
 
     int top(int line) const { return margin + line * height; }
     qreal x(const QString &text, int column) const { return margin + metrics.horizontalAdvance(text.left(column)); }
+    // Lines wholly in sight in a text area of that height.
+    int inSight(int areaHeight) const { return (areaHeight - 2 * margin) / height; }
+    // A pixel right of the place before `column`, in the middle of the line
+    // in sight `line` places down, row `row`: where a click puts the cursor
+    // at that place.
+    QPoint at(const QString &text, int column, int line, int row = 0) const
+    {
+        return QPoint(int(x(text, column)) + 1, top(line) + row * height + height / 2);
+    }
 };
 
 // The bounds of the pixels in which two pictures of the same size differ.
@@ -204,6 +279,8 @@ QRect differing(const QImage &a, const QImage &b)
 
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(Span)
+Q_DECLARE_METATYPE(Spot)
+Q_DECLARE_METATYPE(Gesture)
 
 class LogViewTest : public QObject
 {
@@ -285,6 +362,28 @@ class LogViewTest : public QObject
     {
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get());
+    }
+
+    // The cursor, found as what differs between the view with and without
+    // the focus: a bar at least half a line high within the rows of a line
+    // whose top is `top`, within a pixel of `x`.
+    void cursorShowsAt(const QImage &focused, const QImage &unfocused, qreal x, int top, const QString &what)
+    {
+        const int height = TextPlaces(view->font()).height;
+        const QRect bar = differing(focused, unfocused);
+        const QString seen = QStringLiteral("%1 (x %2, y %3 to %4) seen at %5,%6 %7 x %8")
+                                 .arg(what)
+                                 .arg(x, 0, 'f', 1)
+                                 .arg(top)
+                                 .arg(top + height - 1)
+                                 .arg(bar.x())
+                                 .arg(bar.y())
+                                 .arg(bar.width())
+                                 .arg(bar.height());
+        QVERIFY2(!bar.isEmpty(), qPrintable(seen));
+        QVERIFY2(bar.left() >= std::floor(x) - 1 && bar.right() <= std::floor(x) + 1, qPrintable(seen));
+        QVERIFY2(bar.top() >= top - 1 && bar.bottom() <= top + height, qPrintable(seen));
+        QVERIFY2(bar.height() >= height / 2, qPrintable(seen));
     }
 
 private slots:
@@ -517,25 +616,40 @@ private slots:
         QVERIFY2(grown < 3.0, qPrintable(QStringLiteral("the heap grew by %1 MB").arg(grown, 0, 'f', 1)));
     }
 
-    // The view kept at the top while the log goes on far below it: what it
-    // keeps to measure the newest lines, frame after frame, must not grow
-    // with them. The lines' own text is all the heap may gain.
-    void newLinesBelowTheTopKeepTheMemory()
+    // New lines, thousands of them and a few a frame, while the view
+    // follows them (the log's usual state) or is kept at the top: what the
+    // view keeps to draw and measure them must not grow with them. The
+    // lines' own text is all the heap may gain.
+    void newLinesKeepTheMemory_data()
     {
+        QTest::addColumn<bool>("following");
+        QTest::newRow("the view following them") << true;
+        QTest::newRow("the view kept at the top") << false;
+    }
+    void newLinesKeepTheMemory()
+    {
+        QFETCH(bool, following);
         const QString status = QStringLiteral(" <- (KRV1) C:010 D:1 D:2 D:3");
         view->append(numbered(0, 200, status));
         settle();
-        view->verticalScrollBar()->setValue(0);
-        settle();
-        view->viewport()->repaint();
-        const size_t start = heapInUse();
-        const size_t held = view->store().bytesHeld();
-        for (int line = 200; line < 20200; line += 4) {
-            view->append(numbered(line, line + 4, status));
+        if (!following) {
+            view->verticalScrollBar()->setValue(0);
             settle();
         }
-        QCOMPARE(view->topLine(), 0);
-        const double text = (double(view->store().bytesHeld()) - double(held)) / 1e6;
+        view->viewport()->repaint();
+        const size_t start = heapInUse();
+        qint64 bytes = 0;
+        for (int line = 200; line < 20200; line += 4) {
+            const QString lines = numbered(line, line + 4, status);
+            bytes += lines.toUtf8().size();
+            view->append(lines);
+            settle();
+        }
+        if (following)
+            QCOMPARE(view->topLine(), view->verticalScrollBar()->maximum());
+        else
+            QCOMPARE(view->topLine(), 0);
+        const double text = double(bytes) / 1e6;
         const double grown = (double(heapInUse()) - double(start)) / 1e6;
         QVERIFY2(grown < text + 2.0, qPrintable(QStringLiteral("the heap grew by %1 MB, the lines' text by %2 MB")
                                                     .arg(grown, 0, 'f', 1)
@@ -547,32 +661,61 @@ private slots:
     // runs from where the selection starts to where it ends, within a pixel,
     // and no further; the selected characters are drawn in the selected-text
     // colour. Every letter here stays within the x-height, so every line has
-    // rows without ink above its letters.
+    // rows without ink above its letters. Lines that come in afterwards,
+    // whether the view follows them or the user reads further up, leave the
+    // selection and its highlight on the characters it took.
     void selectionAsSeen_data()
     {
         QTest::addColumn<bool>("focused");
+        QTest::addColumn<QStringList>("log");
         QTest::addColumn<QList<QKeySequence>>("keys");
         QTest::addColumn<QList<Span>>("spans");
+        QTest::addColumn<QStringList>("arriving");
+        QTest::addColumn<int>("followed"); // lines the view moves down as they arrive
+        const QStringList four{QStringLiteral("ocean waves"), QStringLiteral("snow cover"),
+                               QStringLiteral("some more rumours"), QStringLiteral("seven oars")};
         // From after "oce" in the first line to after "some" in the third:
         // the first two line ends are selected, the third is not.
         const QList<QKeySequence> threeLines{QKeySequence::MoveToNextChar, QKeySequence::MoveToNextChar,
                                              QKeySequence::MoveToNextChar, QKeySequence::SelectNextLine,
                                              QKeySequence::SelectNextLine, QKeySequence::SelectNextChar};
         const QList<Span> threeLineSpans{{0, 3, 11, true}, {1, 0, 10, true}, {2, 0, 4, false}};
-        QTest::newRow("over three lines") << false << threeLines << threeLineSpans;
-        QTest::newRow("over three lines, focused") << true << threeLines << threeLineSpans;
+        QTest::newRow("over three lines") << false << four << threeLines << threeLineSpans << QStringList() << 0;
+        QTest::newRow("over three lines, focused")
+            << true << four << threeLines << threeLineSpans << QStringList() << 0;
         QTest::newRow("back from a line's end, focused")
-            << true
+            << true << four
             << QList<QKeySequence>{QKeySequence::MoveToNextLine, QKeySequence::MoveToEndOfLine,
                                    QKeySequence::SelectPreviousChar, QKeySequence::SelectPreviousChar,
                                    QKeySequence::SelectPreviousChar}
-            << QList<Span>{{1, 7, 10, false}};
+            << QList<Span>{{1, 7, 10, false}} << QStringList() << 0;
+
+        // The four lines at the bottom of a long log, ended by a line end:
+        // the view follows the lines after them.
+        const QStringList arriving = xHeightLines(6, 100);
+        QList<QKeySequence> fromTheEnd{QKeySequence::MoveToEndOfDocument};
+        for (int i = 0; i < 4; ++i)
+            fromTheEnd << QKeySequence::MoveToPreviousLine;
+        QList<Span> shifted = threeLineSpans;
+        for (Span &span : shifted)
+            span.line += 40;
+        QTest::newRow("over three lines, lines arrive, following, focused")
+            << true << xHeightLines(40) + four + QStringList{QString()} << fromTheEnd + threeLines << shifted
+            << arriving << int(arriving.size());
+        // The four lines at the top, read there while the log goes on.
+        QTest::newRow("over three lines, lines arrive, scrolled back")
+            << false << four + xHeightLines(60) + QStringList{QString()}
+            << QList<QKeySequence>{QKeySequence::MoveToStartOfDocument} + threeLines << threeLineSpans << arriving
+            << 0;
     }
     void selectionAsSeen()
     {
         QFETCH(bool, focused);
+        QFETCH(QStringList, log);
         QFETCH(QList<QKeySequence>, keys);
         QFETCH(QList<Span>, spans);
+        QFETCH(QStringList, arriving);
+        QFETCH(int, followed);
         // Grey text on white keeps red and blue at 128 or more, and grey on
         // the selection's blue keeps red at 128 or less: only the selection's
         // ground is this blue, and only the selected-text yellow is light red
@@ -583,9 +726,7 @@ private slots:
         colours.setColor(QPalette::HighlightedText, QColor(255, 230, 0));
         view->setPalette(colours);
         const auto selectedInk = [](QColor c) { return c.red() > 150 && c.blue() < 120; };
-        const QStringList lines{QStringLiteral("ocean waves"), QStringLiteral("snow cover"),
-                                QStringLiteral("some more rumours"), QStringLiteral("seven oars")};
-        view->append(lines.join(QLatin1Char('\n')));
+        view->append(log.join(QLatin1Char('\n')));
         settle();
         if (focused) {
             if (!activated())
@@ -599,20 +740,35 @@ private slots:
         for (const QKeySequence &key : keys)
             QTest::keySequence(view, key);
         settle();
+        const QString selected = view->selectedText();
+        const int topBefore = view->topLine();
+        // Two lines a frame, as from a busy line.
+        QStringList lines = log;
+        for (qsizetype i = 0; i < arriving.size(); i += 2) {
+            const QStringList two = arriving.mid(i, 2);
+            view->append(two.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            lines.removeLast();
+            lines << two << QString();
+            settle();
+        }
+        QCOMPARE(view->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(view->selectedText(), selected);
+        QCOMPARE(view->topLine(), topBefore + followed);
         const QImage seen = shown();
 
         // A selected line end shows, as in Qt's own text areas, a quarter of
-        // the line's height past the text.
+        // the line's height past the text. Every line wholly in sight is looked at.
         const TextPlaces places(view->font());
         const int height = places.height;
-        for (int line = 0; line < lines.size(); ++line) {
+        const int topLine = view->topLine();
+        for (int line = topLine; line < lines.size() && places.top(line - topLine) + height <= seen.height(); ++line) {
             const QString &text = lines[line];
             const auto span = std::find_if(spans.begin(), spans.end(), [&](const Span &s) { return s.line == line; });
             const bool selected = span != spans.end();
             const qreal start = selected ? places.x(text, span->from) : 0.0;
             const qreal textEnd = selected ? places.x(text, span->to) : 0.0;
             const qreal end = selected && span->lineEnd ? textEnd + height / 4.0 : textEnd;
-            const int top = places.top(line);
+            const int top = places.top(line - topLine);
             const qreal baseline = top + places.metrics.ascent();
             const QRectF ink = places.metrics.tightBoundingRect(text).translated(0, baseline);
             const auto where = [&](int px, int py, const char *what) {
@@ -620,7 +776,7 @@ private slots:
             };
             int inkless = 0;
             for (int y = top; y < top + height; ++y) {
-                const bool hasInk = y + 1 > ink.top() - 1 && y < ink.bottom() + 1;
+                const bool hasInk = !text.isEmpty() && y + 1 > ink.top() - 1 && y < ink.bottom() + 1;
                 if (!hasInk) {
                     ++inkless;
                     for (int px = 0; px < seen.width(); ++px) {
@@ -684,24 +840,9 @@ private slots:
         const TextPlaces places(view->font());
         const int height = places.height;
         const auto cursorAt = [&](const QImage &focused, const QImage &unfocused, int l, int c, const char *when) {
-            const QRect bar = differing(focused, unfocused);
-            const qreal at = places.x(lines[l], c);
-            const int top = places.top(l);
-            const QString seen = QStringLiteral("%1: the cursor of line %2, column %3 (x %4, y %5 to %6) seen at %7,%8 %9 x %10")
-                                     .arg(QLatin1String(when))
-                                     .arg(l)
-                                     .arg(c)
-                                     .arg(at, 0, 'f', 1)
-                                     .arg(top)
-                                     .arg(top + height - 1)
-                                     .arg(bar.x())
-                                     .arg(bar.y())
-                                     .arg(bar.width())
-                                     .arg(bar.height());
-            QVERIFY2(!bar.isEmpty(), qPrintable(seen));
-            QVERIFY2(bar.left() >= std::floor(at) - 1 && bar.right() <= std::floor(at) + 1, qPrintable(seen));
-            QVERIFY2(bar.top() >= top - 1 && bar.bottom() <= top + height, qPrintable(seen));
-            QVERIFY2(bar.height() >= height / 2, qPrintable(seen));
+            const QString what = QStringLiteral("%1: the cursor of line %2, column %3");
+            cursorShowsAt(focused, unfocused, places.x(lines[l], c), places.top(l),
+                          what.arg(QLatin1String(when)).arg(l).arg(c));
         };
 
         // A click gives the view the focus and puts the cursor nearest to it.
@@ -784,6 +925,276 @@ private slots:
         QCOMPARE(view->selectedText(), selected);
         QTest::keySequence(view, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), selected.isEmpty() ? QStringLiteral("before") : selected);
+        QCOMPARE(view->selectedText(), selected);
+    }
+
+    // Every key that moves the cursor, from a known place in a log longer
+    // than a page: the middle of a line in the middle of the log, or a line's
+    // start or end for the moves that cross one. With Shift it selects from
+    // there to where it went; without, it selects nothing, and where it went
+    // is what one more Shift move, to the log's start, selects. Either way
+    // the cursor's line is in sight. A page is the lines in sight but one.
+    void movingKeys_data()
+    {
+        QTest::addColumn<int>("fromColumn");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("selects");
+        QTest::addColumn<int>("toLine"); // and as many pages on as `pages`
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("toColumn");
+        struct Move
+        {
+            const char *name;
+            QKeySequence::StandardKey move, select;
+            int fromColumn, toLine, pages, toColumn;
+        };
+        using K = QKeySequence;
+        const Move moves[]{
+            {"Left across a line's start", K::MoveToPreviousChar, K::SelectPreviousChar, 0, 99, 0, 20},
+            {"Right across a line's end", K::MoveToNextChar, K::SelectNextChar, 20, 101, 0, 0},
+            {"Up", K::MoveToPreviousLine, K::SelectPreviousLine, 6, 99, 0, 6},
+            {"Down", K::MoveToNextLine, K::SelectNextLine, 6, 101, 0, 6},
+            {"Home", K::MoveToStartOfLine, K::SelectStartOfLine, 6, 100, 0, 0},
+            {"End", K::MoveToEndOfLine, K::SelectEndOfLine, 6, 100, 0, 20},
+            {"PageUp", K::MoveToPreviousPage, K::SelectPreviousPage, 6, 100, -1, 6},
+            {"PageDown", K::MoveToNextPage, K::SelectNextPage, 6, 100, 1, 6},
+            {"Ctrl+Home", K::MoveToStartOfDocument, K::SelectStartOfDocument, 6, 0, 0, 0},
+            {"Ctrl+End", K::MoveToEndOfDocument, K::SelectEndOfDocument, 6, 199, 0, 20},
+        };
+        for (const Move &m : moves) {
+            QTest::addRow("%s", m.name) << m.fromColumn << K(m.move) << false << m.toLine << m.pages << m.toColumn;
+            const QByteArray name(m.name);
+            const QByteArray shifted = name.startsWith("Ctrl+") ? "Ctrl+Shift+" + name.mid(5) : "Shift+" + name;
+            QTest::newRow(shifted.constData())
+                << m.fromColumn << K(m.select) << true << m.toLine << m.pages << m.toColumn;
+        }
+    }
+    void movingKeys()
+    {
+        QFETCH(int, fromColumn);
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, selects);
+        QFETCH(int, toLine);
+        QFETCH(int, pages);
+        QFETCH(int, toColumn);
+        const QStringList lines = entries(200);
+        view->append(lines.join(QLatin1Char('\n')));
+        settle();
+        const TextPlaces places(view->font());
+        const int inSight = places.inSight(view->viewport()->height());
+        // Line 100 in the middle of the view, the cursor put on it by a click.
+        view->verticalScrollBar()->setValue(100 - inSight / 2);
+        settle();
+        const Place from{100, fromColumn};
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          places.at(lines[from.line], from.column, from.line - view->topLine()));
+        QCOMPARE(view->selectedText(), QString());
+
+        QTest::keySequence(view, key);
+        settle();
+        const Place to{toLine + pages * (inSight - 1), toColumn};
+        QCOMPARE(view->selectedText(), selects ? between(lines, from, to) : QString());
+        const int top = view->topLine();
+        if (!selects) {
+            QTest::keySequence(view, QKeySequence::SelectStartOfDocument);
+            QCOMPARE(view->selectedText(), between(lines, {0, 0}, to));
+        }
+        QVERIFY2(top <= to.line && to.line < top + inSight,
+                 qPrintable(QStringLiteral("line %1 out of sight: lines %2 to %3 are in it")
+                                .arg(to.line)
+                                .arg(top)
+                                .arg(top + inSight - 1)));
+    }
+
+    // A right click keeps the selection, wherever it lands, and opens a menu
+    // of what may be done with a text that cannot be changed: Copy, only with
+    // a selection, and Select All. Lines come in while it is open: what is
+    // chosen takes the log as it is when the menu closes.
+    void contextMenu_data()
+    {
+        QTest::addColumn<int>("clickedLine");
+        QTest::addColumn<bool>("withSelection");
+        QTest::addColumn<QString>("choice"); // none: the menu is closed by Escape
+        const QString copy = QStringLiteral("Copy"), all = QStringLiteral("Select All");
+        QTest::newRow("Copy") << 1 << true << copy;
+        QTest::newRow("Copy, clicked away from the selection") << 2 << true << copy;
+        QTest::newRow("Select All") << 1 << true << all;
+        QTest::newRow("Select All, nothing selected") << 1 << false << all;
+        QTest::newRow("closed") << 1 << true << QString();
+    }
+    void contextMenu()
+    {
+        QFETCH(int, clickedLine);
+        QFETCH(bool, withSelection);
+        QFETCH(QString, choice);
+        const QStringList lines{QStringLiteral("alpha"), QStringLiteral("beta gamma"), QStringLiteral("delta")};
+        view->append(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        settle();
+        if (withSelection) {
+            QTest::keySequence(view, QKeySequence::MoveToNextLine);
+            QTest::keySequence(view, QKeySequence::SelectEndOfLine);
+            QCOMPARE(view->selectedText(), lines[1]);
+        }
+        const QString selected = view->selectedText();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("held before"));
+
+        // The user, once the menu is up: reads it, and picks the choice with
+        // the mouse while a line comes in.
+        QStringList items;
+        QList<bool> enabled;
+        QTimer user;
+        user.setSingleShot(true);
+        connect(&user, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                user.start(10);
+                return;
+            }
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items << action->text();
+                    enabled << action->isEnabled();
+                }
+            }
+            view->append(QStringLiteral("arrived while the menu was open\n"));
+            settle();
+            const QList<QAction *> actions = menu->actions();
+            const auto chosen =
+                std::find_if(actions.begin(), actions.end(), [&](QAction *a) { return a->text() == choice; });
+            const QPointer<QMenu> open(menu);
+            if (chosen != actions.end())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*chosen).center());
+            // Nothing chosen, or an item that is off: the user gives up.
+            if (open && open->isVisible())
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        user.start(0);
+        const TextPlaces places(view->font());
+        const QPoint at = view->viewport()->mapTo(window.get(), places.at(lines[clickedLine], 2, clickedLine));
+        QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, at);
+        user.stop();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QCOMPARE(items, (QStringList{QStringLiteral("Copy"), QStringLiteral("Select All")}));
+        QCOMPARE(enabled, (QList<bool>{withSelection, true}));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("arrived while the menu was open\n")));
+        if (choice == QStringLiteral("Select All"))
+            QCOMPARE(view->selectedText(), view->toPlainText());
+        else
+            QCOMPARE(view->selectedText(), selected);
+        QCOMPARE(clipboard->text(), choice == QStringLiteral("Copy") ? selected : QStringLiteral("held before"));
+    }
+
+    // Clicks and drags, and the cursor where a user sees it afterwards.
+    // Shift+click extends the selection from where it was; a click on a row
+    // of a wrapped line puts the cursor on that row, nearest the click; a
+    // drag past the top or the bottom edge scrolls on with every move, and
+    // the selection goes along to the line at that edge.
+    void clicksAndDrags_data()
+    {
+        QTest::addColumn<int>("top"); // the line at the top at first
+        QTest::addColumn<QList<Gesture>>("gestures");
+        QTest::addColumn<Spot>("anchor");
+        QTest::addColumn<Spot>("cursor");
+        QTest::addColumn<int>("scrolls"); // -1 up, 1 down
+        using G = Gesture;
+        const Spot a{145, 0, 6}, b{150, 0, 9};
+        QTest::newRow("Shift+click below a click")
+            << 140 << QList<G>{{G::Click, a}, {G::ShiftClick, b}} << a << b << 0;
+        QTest::newRow("Shift+click above a click")
+            << 140 << QList<G>{{G::Click, b}, {G::ShiftClick, a}} << b << a << 0;
+        QTest::newRow("Shift+click past a selection made by keys")
+            << 140 << QList<G>{{G::Click, b}, {G::ShiftRight, {}}, {G::ShiftRight, {}}, {G::ShiftClick, a}} << b << a
+            << 0;
+        // Line 100 wraps into three rows; the last is about half full.
+        for (const Spot &spot : {Spot{100, 0, 3}, Spot{100, 1, 5}, Spot{100, 2, 2}})
+            QTest::addRow("click on row %d of a wrapped line", spot.row + 1)
+                << 90 << QList<G>{{G::Click, spot}} << spot << spot << 0;
+        QTest::newRow("drag past the top edge")
+            << 140
+            << QList<G>{{G::Press, b}, {G::PastTop, {}}, {G::PastTop, {}}, {G::PastTop, {}}, {G::Release, {}}} << b
+            << Spot{kFirstInSight, 0, 0} << -1;
+        QTest::newRow("drag past the bottom edge")
+            << 140
+            << QList<G>{{G::Press, a}, {G::PastBottom, {}}, {G::PastBottom, {}}, {G::PastBottom, {}}, {G::Release, {}}}
+            << a << Spot{kLastInSight, 0, 0} << 1;
+    }
+    void clicksAndDrags()
+    {
+        QFETCH(int, top);
+        QFETCH(QList<Gesture>, gestures);
+        QFETCH(Spot, anchor);
+        QFETCH(Spot, cursor);
+        QFETCH(int, scrolls);
+        view->setPalette(greyOnWhite());
+        const TextPlaces places(view->font());
+        QWidget *area = view->viewport();
+        const int perRow =
+            int((area->width() - 2 * TextPlaces::margin) / places.metrics.horizontalAdvance(QLatin1Char('w')));
+        QStringList lines = entries(200);
+        lines[100] = QString(perRow * 5 / 2, QLatin1Char('w'));
+        view->append(lines.join(QLatin1Char('\n')));
+        settle();
+        if (!activated())
+            QSKIP("This platform gives windows no activation.");
+        view->verticalScrollBar()->setValue(top);
+        settle();
+        const int inSight = places.inSight(area->height());
+
+        // Only line 100 wraps, and it is all w's: a row's text is the rest
+        // of its line, whatever the font breaks it at.
+        const auto seenAt = [&](Spot s) {
+            if (s.line == kFirstInSight)
+                return Spot{view->topLine(), 0, 0};
+            if (s.line == kLastInSight)
+                return Spot{view->topLine() + inSight - 1, 0, 0};
+            return s;
+        };
+        const auto rowText = [&](Spot s) { return lines[s.line].mid(s.row * perRow); };
+        const auto point = [&](Spot s) { return places.at(rowText(s), s.column, s.line - view->topLine(), s.row); };
+        const auto selection = [&] {
+            const Spot from = seenAt(anchor), to = seenAt(cursor);
+            return from == to ? QString() : between(lines, {from.line, from.column}, {to.line, to.column});
+        };
+        QPoint last;
+        int lastTop = view->topLine();
+        for (const Gesture &g : gestures) {
+            switch (g.kind) {
+            case Gesture::Click: QTest::mouseClick(area, Qt::LeftButton, {}, last = point(g.at)); break;
+            case Gesture::ShiftClick:
+                QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, last = point(g.at));
+                break;
+            case Gesture::ShiftRight: QTest::keySequence(view, QKeySequence::SelectNextChar); break;
+            case Gesture::Press: QTest::mousePress(area, Qt::LeftButton, {}, last = point(g.at)); break;
+            case Gesture::PastTop:
+            case Gesture::PastBottom:
+                last = QPoint(TextPlaces::margin + 1, g.kind == Gesture::PastTop ? -10 : area->height() + 10);
+                QTest::mouseMove(area, last);
+                QVERIFY2(scrolls * (view->topLine() - lastTop) > 0,
+                         qPrintable(QStringLiteral("the top line went from %1 to %2")
+                                        .arg(lastTop)
+                                        .arg(view->topLine())));
+                lastTop = view->topLine();
+                QCOMPARE(view->selectedText(), selection());
+                break;
+            case Gesture::Release: QTest::mouseRelease(area, Qt::LeftButton, {}, last); break;
+            }
+        }
+        settle();
+        QCOMPARE(view->selectedText(), selection());
+        QCOMPARE((view->topLine() > top) - (view->topLine() < top), scrolls);
+
+        QCOMPARE(QApplication::focusWidget(), view);
+        const QImage focused = shown();
+        before->setFocus();
+        settle();
+        const Spot at = seenAt(cursor);
+        const QString what = QStringLiteral("the cursor of line %1, row %2, column %3");
+        cursorShowsAt(focused, shown(), places.x(rowText(at), at.column),
+                      places.top(at.line - view->topLine()) + at.row * places.height,
+                      what.arg(at.line).arg(at.row).arg(at.column));
     }
 
     void mouseDragSelects()
@@ -838,17 +1249,33 @@ private slots:
         QCOMPARE(view->selectedText(), QStringLiteral("abcdef"));
     }
 
+    // Cleared while the user reads back: the view follows the newest line
+    // again as lines come in.
     void clearEmptiesTheView()
     {
         view->append(numbered(0, 100));
+        settle();
+        view->verticalScrollBar()->setValue(10);
         QTest::keySequence(view, QKeySequence::SelectAll);
         view->clear();
         settle();
         QCOMPARE(view->toPlainText(), QString());
         QCOMPARE(view->selectedText(), QString());
         QCOMPARE(view->verticalScrollBar()->maximum(), 0);
-        view->append(QStringLiteral("new"));
-        QCOMPARE(view->toPlainText(), QStringLiteral("new"));
+        view->append(QStringLiteral("new\n"));
+        QCOMPARE(view->toPlainText(), QStringLiteral("new\n"));
+        settle();
+        for (int line = 0; line < 100; line += 5) {
+            view->append(numbered(line, line + 5));
+            settle();
+        }
+        // The newest text, "line 99", is the last line but its empty one.
+        const int newest = 100;
+        const int inSight = TextPlaces(view->font()).inSight(view->viewport()->height());
+        QVERIFY(inSight < newest);
+        const int top = view->topLine();
+        QVERIFY2(top <= newest && newest < top + inSight,
+                 qPrintable(QStringLiteral("lines %1 to %2 in sight").arg(top).arg(top + inSight - 1)));
     }
 };
 
