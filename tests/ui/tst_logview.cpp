@@ -358,6 +358,14 @@ class LogViewTest : public QObject
         return colours;
     }
 
+    // The view as shown once the focus went back to the line edit before it.
+    QImage shownUnfocused()
+    {
+        before->setFocus();
+        settle();
+        return shown();
+    }
+
     bool activated()
     {
         window->activateWindow();
@@ -851,9 +859,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), view);
         settle();
         const QImage clicked = shown();
-        before->setFocus();
-        settle();
-        cursorAt(clicked, shown(), 0, 3, "clicked");
+        cursorAt(clicked, shownUnfocused(), 0, 3, "clicked");
         if (QTest::currentTestFailed())
             return;
 
@@ -863,9 +869,7 @@ private slots:
             QTest::keySequence(view, key);
         settle();
         const QImage focused = shown();
-        before->setFocus();
-        settle();
-        const QImage unfocused = shown();
+        const QImage unfocused = shownUnfocused();
         cursorAt(focused, unfocused, line, column, "after the keys");
         if (QTest::currentTestFailed())
             return;
@@ -1051,20 +1055,20 @@ private slots:
                 user.start(10);
                 return;
             }
+            QAction *chosen = nullptr;
             for (QAction *action : menu->actions()) {
-                if (!action->isSeparator()) {
-                    items << action->text();
-                    enabled << action->isEnabled();
-                }
+                if (action->isSeparator())
+                    continue;
+                items << action->text();
+                enabled << action->isEnabled();
+                if (action->text() == choice)
+                    chosen = action;
             }
             view->append(QStringLiteral("arrived while the menu was open\n"));
             settle();
-            const QList<QAction *> actions = menu->actions();
-            const auto chosen =
-                std::find_if(actions.begin(), actions.end(), [&](QAction *a) { return a->text() == choice; });
             const QPointer<QMenu> open(menu);
-            if (chosen != actions.end())
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*chosen).center());
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
             // Nothing chosen, or an item that is off: the user gives up.
             if (open && open->isVisible())
                 QTest::keyClick(menu, Qt::Key_Escape);
@@ -1188,11 +1192,9 @@ private slots:
 
         QCOMPARE(QApplication::focusWidget(), view);
         const QImage focused = shown();
-        before->setFocus();
-        settle();
         const Spot at = seenAt(cursor);
         const QString what = QStringLiteral("the cursor of line %1, row %2, column %3");
-        cursorShowsAt(focused, shown(), places.x(rowText(at), at.column),
+        cursorShowsAt(focused, shownUnfocused(), places.x(rowText(at), at.column),
                       places.top(at.line - view->topLine()) + at.row * places.height,
                       what.arg(at.line).arg(at.row).arg(at.column));
     }
