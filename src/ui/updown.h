@@ -5,7 +5,8 @@
 class QToolButton;
 
 // Up/down arrows: two small arrow buttons stacked, taking no keyboard focus.
-// `up` and `down` are raised once per press of the matching arrow.
+// `up` and `down` are raised once at the press of the matching arrow, then
+// on while it is held, at the pace the style gives spin boxes.
 class UpDown : public QWidget
 {
     Q_OBJECT

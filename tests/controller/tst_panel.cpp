@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <functional>
 
@@ -52,6 +53,43 @@ void type(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
+}
+
+// The value after each step of an arrow, and the steps made before its release.
+struct Steps
+{
+    QList<qint64> values;
+    qsizetype beforeRelease = 0;
+};
+
+// Presses an arrow of `arrows` and lets go once it stepped `steps` times: at
+// once for one step, a click. Records `value` after each step, up to a while
+// after the release.
+Steps stepsOf(UpDown *arrows, bool up, qsizetype steps, const std::function<qint64()> &value)
+{
+    Steps seen;
+    const QMetaObject::Connection record =
+        QObject::connect(arrows, up ? &UpDown::up : &UpDown::down, arrows, [&] { seen.values << value(); });
+    QToolButton *arrow = up ? arrows->upArrow() : arrows->downArrow();
+    QTest::mousePress(arrow, Qt::LeftButton);
+    // Fewer steps than asked for fail the comparison of the values.
+    (void)QTest::qWaitFor([&] { return seen.values.size() >= steps; }, 20000);
+    seen.beforeRelease = seen.values.size();
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    // Long enough for a repeat to come, were the arrow still held.
+    const QStyle *style = arrow->style();
+    QTest::qWait(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, arrow)
+                 + style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, arrow));
+    QObject::disconnect(record);
+    return seen;
+}
+
+// A click steps exactly once; held, the arrow may step more than the values
+// expected before the test lets go, but never at or after the release.
+void compareSteps(const Steps &seen, const QList<qint64> &expected)
+{
+    QCOMPARE(seen.values.size(), seen.beforeRelease);
+    QCOMPARE(expected.size() == 1 ? seen.values : seen.values.mid(0, expected.size()), expected);
 }
 
 } // namespace
@@ -203,36 +241,43 @@ private slots:
         QCOMPARE(rig.w->txtTarget->text(), QStringLiteral("7"));
     }
 
+    // One target: a click, which steps once. More: the arrow held down until
+    // it stepped that many times; it steps on while held, and not after.
     void targetArrows_data()
     {
         QTest::addColumn<int>("maxSensor");
         QTest::addColumn<qint64>("start");
         QTest::addColumn<bool>("up");
-        QTest::addColumn<qint64>("target");
-        QTest::newRow("up") << 48 << qint64(10) << true << qint64(11);
-        QTest::newRow("down") << 48 << qint64(10) << false << qint64(9);
-        QTest::newRow("up from 48 wraps to 1") << 48 << qint64(48) << true << qint64(1);
-        QTest::newRow("down from 1 wraps to 48") << 48 << qint64(1) << false << qint64(48);
-        QTest::newRow("24: up from 24 wraps to 1") << 24 << qint64(24) << true << qint64(1);
-        QTest::newRow("24: down from 1 wraps to 24") << 24 << qint64(1) << false << qint64(24);
+        QTest::addColumn<QList<qint64>>("targets");
+        using T = QList<qint64>;
+        QTest::newRow("up") << 48 << qint64(10) << true << T{11};
+        QTest::newRow("down") << 48 << qint64(10) << false << T{9};
+        QTest::newRow("up from 48 wraps to 1") << 48 << qint64(48) << true << T{1};
+        QTest::newRow("down from 1 wraps to 48") << 48 << qint64(1) << false << T{48};
+        QTest::newRow("24: up from 24 wraps to 1") << 24 << qint64(24) << true << T{1};
+        QTest::newRow("24: down from 1 wraps to 24") << 24 << qint64(1) << false << T{24};
         // A status reply may leave a target above a 24-position controller's top.
-        QTest::newRow("24: up from 30 wraps to 1") << 24 << qint64(30) << true << qint64(1);
-        QTest::newRow("48: up from 127 wraps to 1") << 48 << qint64(127) << true << qint64(1);
-        QTest::newRow("down from 0 wraps to the top") << 48 << qint64(0) << false << qint64(48);
+        QTest::newRow("24: up from 30 wraps to 1") << 24 << qint64(30) << true << T{1};
+        QTest::newRow("48: up from 127 wraps to 1") << 48 << qint64(127) << true << T{1};
+        QTest::newRow("down from 0 wraps to the top") << 48 << qint64(0) << false << T{48};
+        QTest::newRow("held up from 47: wraps and goes on") << 48 << qint64(47) << true << T{48, 1, 2, 3};
+        QTest::newRow("24: held down from 2: wraps and goes on") << 24 << qint64(2) << false << T{1, 24, 23, 22};
     }
     void targetArrows()
     {
         QFETCH(int, maxSensor);
         QFETCH(qint64, start);
         QFETCH(bool, up);
-        QFETCH(qint64, target);
+        QFETCH(QList<qint64>, targets);
         PanelRig rig;
         windowKRV *w = rig.w;
         w->MaxSensor = maxSensor;
         w->Target = start;
-        (up ? w->udTarget->upArrow() : w->udTarget->downArrow())->click();
-        QCOMPARE(w->Target, target);
-        QCOMPARE(w->txtTarget->text(), QStringLiteral("%1").arg(target, 2, 10, QLatin1Char('0')));
+        const Steps seen = stepsOf(w->udTarget, up, targets.size(), [w] { return w->Target; });
+        compareSteps(seen, targets);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->txtTarget->text(), QStringLiteral("%1").arg(seen.values.last(), 2, 10, QLatin1Char('0')));
         QVERIFY(rig.port->takeWritten().isEmpty());
     }
 
@@ -284,29 +329,35 @@ private slots:
         QVERIFY(rig.port->takeWritten().isEmpty());
     }
 
+    // As the target's arrows, but the relay stops at its limits.
     void relayArrows_data()
     {
         QTest::addColumn<qint64>("start");
         QTest::addColumn<bool>("up");
-        QTest::addColumn<qint64>("relay");
-        QTest::newRow("up") << qint64(5) << true << qint64(6);
-        QTest::newRow("down") << qint64(5) << false << qint64(4);
-        QTest::newRow("up at 48 stays") << qint64(48) << true << qint64(48);
-        QTest::newRow("down at 0 stays") << qint64(0) << false << qint64(0);
-        QTest::newRow("up from 0") << qint64(0) << true << qint64(1);
+        QTest::addColumn<QList<qint64>>("relays");
+        using R = QList<qint64>;
+        QTest::newRow("up") << qint64(5) << true << R{6};
+        QTest::newRow("down") << qint64(5) << false << R{4};
+        QTest::newRow("up at 48 stays") << qint64(48) << true << R{48};
+        QTest::newRow("down at 0 stays") << qint64(0) << false << R{0};
+        QTest::newRow("up from 0") << qint64(0) << true << R{1};
+        QTest::newRow("held up from 46: stops at 48") << qint64(46) << true << R{47, 48, 48, 48};
+        QTest::newRow("held down from 2: stops at 0") << qint64(2) << false << R{1, 0, 0, 0};
     }
     void relayArrows()
     {
         QFETCH(qint64, start);
         QFETCH(bool, up);
-        QFETCH(qint64, relay);
+        QFETCH(QList<qint64>, relays);
         PanelRig rig;
         windowKRV *w = rig.w;
         w->TrackRelay = start;
         w->textTrackRelay->setText(QStringLiteral("junk"));
-        (up ? w->updownTrackRelay->upArrow() : w->updownTrackRelay->downArrow())->click();
-        QCOMPARE(w->TrackRelay, relay);
-        QCOMPARE(w->textTrackRelay->text(), QStringLiteral("%1").arg(relay, 2, 10, QLatin1Char('0')));
+        const Steps seen = stepsOf(w->updownTrackRelay, up, relays.size(), [w] { return w->TrackRelay; });
+        compareSteps(seen, relays);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->textTrackRelay->text(), QStringLiteral("%1").arg(seen.values.last(), 2, 10, QLatin1Char('0')));
     }
 
     void typedRelayGoesWithSetRelay()
