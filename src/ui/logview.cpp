@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QPaintEvent>
 #include <QRawFont>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -27,7 +30,7 @@ constexpr int kMargin = 4;
 // half a megabyte of status lines.
 constexpr size_t kKeptLayouts = 256;
 
-enum class Step { CharBack, CharOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
+enum class Step { CharBack, CharOn, WordBack, WordOn, LineUp, LineDown, LineStart, LineEnd, PageUp, PageDown, First, Last };
 
 struct KeyStep
 {
@@ -41,6 +44,10 @@ constexpr std::array kKeySteps{
     KeyStep{QKeySequence::SelectPreviousChar, Step::CharBack, true},
     KeyStep{QKeySequence::MoveToNextChar, Step::CharOn, false},
     KeyStep{QKeySequence::SelectNextChar, Step::CharOn, true},
+    KeyStep{QKeySequence::MoveToPreviousWord, Step::WordBack, false},
+    KeyStep{QKeySequence::SelectPreviousWord, Step::WordBack, true},
+    KeyStep{QKeySequence::MoveToNextWord, Step::WordOn, false},
+    KeyStep{QKeySequence::SelectNextWord, Step::WordOn, true},
     KeyStep{QKeySequence::MoveToPreviousLine, Step::LineUp, false},
     KeyStep{QKeySequence::SelectPreviousLine, Step::LineUp, true},
     KeyStep{QKeySequence::MoveToNextLine, Step::LineDown, false},
@@ -129,6 +136,7 @@ LogView::LogView(QWidget *parent)
         if (!scrolling_)
             following_ = value == verticalScrollBar()->maximum();
     });
+    connect(&edgeTimer_, &QTimer::timeout, this, &LogView::stepPastEdge);
 }
 
 LogView::~LogView() = default;
@@ -146,6 +154,8 @@ void LogView::clear()
     store_.clear();
     shownLines_ = 0;
     anchor_ = cursor_ = {};
+    unit_ = Unit::Character;
+    unitStart_ = unitEnd_ = {};
     forgetLayouts();
     following_ = true;
     pacer_.request();
@@ -286,6 +296,10 @@ void LogView::refresh()
     scrolling_ = false;
     bar_->endFollowing();
     showChanges(oldTop);
+    // A drag held past the bottom edge that stopped at the log's end goes on
+    // to the lines that came in.
+    if (mouseSelecting_ && !edgeTimer_.isActive() && dragPoint_.y() >= viewport()->height())
+        edgeTimer_.start(0);
 }
 
 // Lines before the last one held at the last update are as they were, so the
@@ -431,20 +445,29 @@ void LogView::copy() const
         QApplication::clipboard()->setText(text);
 }
 
+LogView::Pos LogView::clamped(Pos at) const
+{
+    at.line = qBound<qsizetype>(0, at.line, store_.lineCount() - 1);
+    at.column = qBound<qsizetype>(0, at.column, store_.line(at.line).size());
+    return at;
+}
+
+void LogView::select(Pos anchor, Pos cursor, qsizetype show)
+{
+    anchor_ = clamped(anchor);
+    cursor_ = clamped(cursor);
+    show = qBound<qsizetype>(0, show, store_.lineCount() - 1);
+    if (show < topLine())
+        setTop(show);
+    else if (show > topLine() && topShowing(show) > topLine())
+        setTop(topShowing(show));
+    viewport()->update();
+}
+
 void LogView::moveCursor(Pos to, bool select)
 {
-    const qsizetype last = store_.lineCount() - 1;
-    to.line = qBound<qsizetype>(0, to.line, last);
-    to.column = qBound<qsizetype>(0, to.column, store_.line(to.line).size());
-    cursor_ = to;
-    if (!select)
-        anchor_ = to;
-    // Bring the cursor's line into sight.
-    if (to.line < topLine())
-        setTop(to.line);
-    else if (to.line > topLine() && topShowing(to.line) > topLine())
-        setTop(topShowing(to.line));
-    viewport()->update();
+    to = clamped(to);
+    this->select(select ? anchor_ : to, to, to.line);
 }
 
 void LogView::keyPressEvent(QKeyEvent *event)
@@ -474,6 +497,18 @@ void LogView::keyPressEvent(QKeyEvent *event)
                 ++to.column;
             else if (to.line + 1 < store_.lineCount())
                 to = {to.line + 1, 0};
+            break;
+        case Step::WordBack:
+            if (to.column == 0 && to.line > 0)
+                to = {to.line - 1, store_.line(to.line - 1).size()};
+            else
+                to.column = layoutOf(to.line).previousCursorPosition(static_cast<int>(to.column), QTextLayout::SkipWords);
+            break;
+        case Step::WordOn:
+            if (to.column >= store_.line(to.line).size() && to.line + 1 < store_.lineCount())
+                to = {to.line + 1, 0};
+            else
+                to.column = layoutOf(to.line).nextCursorPosition(static_cast<int>(to.column), QTextLayout::SkipWords);
             break;
         case Step::LineUp: to.line -= 1; break;
         case Step::LineDown: to.line += 1; break;
@@ -514,35 +549,154 @@ LogView::Pos LogView::positionAt(QPoint point)
     return {last, store_.line(last).size()};
 }
 
+std::pair<qsizetype, qsizetype> LogView::wordAt(Pos at) const
+{
+    QTextDocument line(store_.line(at.line));
+    QTextCursor cursor(&line);
+    cursor.setPosition(static_cast<int>(qBound<qsizetype>(0, at.column, qsizetype(line.characterCount()) - 1)));
+    cursor.select(QTextCursor::WordUnderCursor);
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+LogView::Pos LogView::afterLine(qsizetype line) const
+{
+    if (line + 1 < store_.lineCount())
+        return {line + 1, 0};
+    return {line, store_.line(line).size()};
+}
+
+LogView::Pos LogView::edgePosition(bool top, int x)
+{
+    qsizetype line = topLine();
+    qreal y = kMargin;
+    const qreal bottom = viewport()->height() - kMargin;
+    while (!top && line + 1 < store_.lineCount() && y + heightOf(line) + heightOf(line + 1) <= bottom)
+        y += heightOf(line++);
+    // The first line's first row, or the last line's last.
+    return positionAt(QPoint(x, static_cast<int>(top ? y : y + heightOf(line) - 1)));
+}
+
+bool LogView::event(QEvent *event)
+{
+    // Behind a modal box the release never comes.
+    if (event->type() == QEvent::WindowBlocked)
+        endDrag();
+    return QAbstractScrollArea::event(event);
+}
+
+void LogView::press(QMouseEvent *event, bool doubleClick)
+{
+    const QPoint at = event->position().toPoint();
+    mouseSelecting_ = true;
+    dragPoint_ = at;
+    const Pos place = positionAt(at);
+    // Soon and near a double-click, as Qt tells a double-click.
+    const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const bool third = sinceDoubleClick_.isValid()
+                       && !sinceDoubleClick_.hasExpired(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+                       && qAbs(at.x() - doubleClickAt_.x()) <= near && qAbs(at.y() - doubleClickAt_.y()) <= near;
+    sinceDoubleClick_.invalidate();
+    if (third) {
+        unit_ = Unit::Line;
+        unitStart_ = {place.line, 0};
+        unitEnd_ = afterLine(place.line);
+        select(unitStart_, unitEnd_, place.line);
+    } else if (doubleClick) {
+        unit_ = Unit::Word;
+        const auto [start, end] = wordAt(place);
+        unitStart_ = {place.line, start};
+        unitEnd_ = {place.line, end};
+        select(unitStart_, unitEnd_, place.line);
+        sinceDoubleClick_.start();
+        doubleClickAt_ = at;
+    } else {
+        unit_ = Unit::Character;
+        moveCursor(place, event->modifiers() & Qt::ShiftModifier);
+    }
+}
+
 void LogView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    mouseSelecting_ = true;
-    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    press(event, false);
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    press(event, true);
+}
+
+void LogView::dragTo(Pos at)
+{
+    at = clamped(at);
+    if (unit_ == Unit::Character) {
+        select(anchor_, at, at.line);
+    } else if (at < unitStart_) {
+        const Pos start = unit_ == Unit::Line ? Pos{at.line, 0} : Pos{at.line, wordAt(at).first};
+        select(unitEnd_, start, at.line);
+    } else if (unitEnd_ < at) {
+        const Pos end = unit_ == Unit::Line ? afterLine(at.line) : Pos{at.line, wordAt(at).second};
+        select(unitStart_, end, at.line);
+    } else {
+        select(unitStart_, unitEnd_, at.line);
+    }
+}
+
+void LogView::stepPastEdge()
+{
+    const int y = dragPoint_.y();
+    const int height = viewport()->height();
+    const bool up = y < 0;
+    if (!mouseSelecting_ || (!up && y < height)) {
+        edgeTimer_.stop();
+        return;
+    }
+    setTop(topLine() + (up ? -1 : 1));
+    dragTo(edgePosition(up, dragPoint_.x()));
+    if (topLine() == (up ? 0 : verticalScrollBar()->maximum())) {
+        edgeTimer_.stop();
+        return;
+    }
+    // As Qt's text areas pace it: a step every 100 ms up to 7 pixels past
+    // the edge, and sooner with the square of the distance beyond.
+    const int past = qMax(7, up ? -y : y - height + 1);
+    edgeTimer_.start(4900 / (past * past));
+}
+
+void LogView::endDrag()
+{
+    mouseSelecting_ = false;
+    edgeTimer_.stop();
 }
 
 void LogView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!mouseSelecting_ || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint at = event->position().toPoint();
-    // Dragging past an edge scrolls on.
-    if (at.y() < 0)
-        setTop(qMax(0, topLine() - 1));
-    else if (at.y() > viewport()->height())
-        setTop(topLine() + 1);
-    moveCursor(positionAt(at), true);
+    dragPoint_ = event->position().toPoint();
+    // Past an edge the view scrolls a line at once, and on while held there.
+    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height()) {
+        stepPastEdge();
+        return;
+    }
+    edgeTimer_.stop();
+    dragTo(positionAt(dragPoint_));
 }
 
 void LogView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !std::exchange(mouseSelecting_, false)) {
+    if (event->button() != Qt::LeftButton || !mouseSelecting_) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
+    endDrag();
     // As Qt's own text areas do on X11: a middle click in another program
     // pastes what the mouse selected here.
     QClipboard *clipboard = QApplication::clipboard();

@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -71,6 +73,12 @@ QString between(const QStringList &lines, Place a, Place b)
     return parts.join(QLatin1Char('\n'));
 }
 
+// A line as the log shows a message sent to a controller.
+QString statusLine()
+{
+    return QStringLiteral("-> (KRV1) C:003 D:0x2A D:17");
+}
+
 // Fixed-width lines of a long log, each told apart by its number.
 QStringList entries(int count)
 {
@@ -94,8 +102,23 @@ constexpr int kFirstInSight = -1, kLastInSight = -2;
 
 struct Gesture
 {
-    enum Kind { Click, ShiftClick, ShiftRight, Press, PastTop, PastBottom, Release } kind;
-    Spot at; // of the clicks and the press
+    enum Kind {
+        Click,
+        ShiftClick,
+        ShiftRight,
+        Press,
+        DoubleClick, // a click, then the second press of a double-click, held
+        MoveTo,
+        PastTop, // one move past the edge
+        PastBottom,
+        HoldPastTop, // one move past the edge, then the pointer held still there
+        HoldPastBottom,
+        Arrive, // new lines come in
+        Box, // a modal box opens, and closes a while later
+        Pause, // longer than a double-click takes
+        Release
+    } kind;
+    Spot at; // of the clicks, the presses and the moves
 };
 
 // Heap bytes in use; the sanitizer keeps its own heap, which glibc does not see.
@@ -962,6 +985,11 @@ private slots:
             {"End", K::MoveToEndOfLine, K::SelectEndOfLine, 6, 100, 0, 20},
             {"PageUp", K::MoveToPreviousPage, K::SelectPreviousPage, 6, 100, -1, 6},
             {"PageDown", K::MoveToNextPage, K::SelectNextPage, 6, 100, 1, 6},
+            // From the start of "100" in "entry 100 of the log".
+            {"Ctrl+Left", K::MoveToPreviousWord, K::SelectPreviousWord, 6, 100, 0, 0},
+            {"Ctrl+Right", K::MoveToNextWord, K::SelectNextWord, 6, 100, 0, 10},
+            {"Ctrl+Left across a line's start", K::MoveToPreviousWord, K::SelectPreviousWord, 0, 99, 0, 20},
+            {"Ctrl+Right across a line's end", K::MoveToNextWord, K::SelectNextWord, 20, 101, 0, 0},
             {"Ctrl+Home", K::MoveToStartOfDocument, K::SelectStartOfDocument, 6, 0, 0, 0},
             {"Ctrl+End", K::MoveToEndOfDocument, K::SelectEndOfDocument, 6, 199, 0, 20},
         };
@@ -1094,8 +1122,11 @@ private slots:
     // Clicks and drags, and the cursor where a user sees it afterwards.
     // Shift+click extends the selection from where it was; a click on a row
     // of a wrapped line puts the cursor on that row, nearest the click; a
-    // drag past the top or the bottom edge scrolls on with every move, and
-    // the selection goes along to the line at that edge.
+    // double-click selects the word under it, a third click soon and near
+    // the line with its line end, and a drag begun by either extends by
+    // whole words or lines, the first kept. A drag past the top or the bottom
+    // edge scrolls on with every move, and on while held there, the selection
+    // going along to the line at that edge; a box or the release ends it.
     void clicksAndDrags_data()
     {
         QTest::addColumn<int>("top"); // the line at the top at first
@@ -1124,6 +1155,52 @@ private slots:
             << 140
             << QList<G>{{G::Press, a}, {G::PastBottom, {}}, {G::PastBottom, {}}, {G::PastBottom, {}}, {G::Release, {}}}
             << a << Spot{kLastInSight, 0, 0} << 1;
+
+        // Line 147 is a status line; the words are those of Qt's text areas.
+        const QString status = statusLine(), entry149 = entries(200)[149];
+        const int word = int(status.indexOf(QStringLiteral("003"))), before = int(status.indexOf(QStringLiteral("KRV1")));
+        const Spot inWord{147, 0, word + 1};
+        QTest::newRow("double-click")
+            << 140 << QList<G>{{G::DoubleClick, inWord}, {G::Release, {}}} << Spot{147, 0, word}
+            << Spot{147, 0, word + 3} << 0;
+        QTest::newRow("drag begun by a double-click, back")
+            << 140 << QList<G>{{G::DoubleClick, inWord}, {G::MoveTo, {147, 0, before + 1}}, {G::Release, {}}}
+            << Spot{147, 0, word + 3} << Spot{147, 0, before} << 0;
+        const int number = int(entry149.indexOf(QStringLiteral("149")));
+        QTest::newRow("drag begun by a double-click, on")
+            << 140 << QList<G>{{G::DoubleClick, inWord}, {G::MoveTo, {149, 0, number + 1}}, {G::Release, {}}}
+            << Spot{147, 0, word} << Spot{149, 0, number + 3} << 0;
+        const Spot inLine{147, 0, 5};
+        const QList<G> tripleClick{{G::DoubleClick, inLine}, {G::Release, {}}, {G::Press, inLine}};
+        QTest::newRow("triple-click") << 140 << tripleClick + QList<G>{{G::Release, {}}} << Spot{147, 0, 0}
+                                      << Spot{148, 0, 0} << 0;
+        QTest::newRow("drag begun by a triple-click, down")
+            << 140 << tripleClick + QList<G>{{G::MoveTo, {149, 0, 3}}, {G::Release, {}}} << Spot{147, 0, 0}
+            << Spot{150, 0, 0} << 0;
+        QTest::newRow("drag begun by a triple-click, up")
+            << 140 << tripleClick + QList<G>{{G::MoveTo, {145, 0, 10}}, {G::Release, {}}} << Spot{148, 0, 0}
+            << Spot{145, 0, 0} << 0;
+        QTest::newRow("a third click too late is a click")
+            << 140
+            << QList<G>{{G::DoubleClick, inLine}, {G::Release, {}}, {G::Pause, {}}, {G::Press, inLine}, {G::Release, {}}}
+            << inLine << inLine << 0;
+        const Spot farBelow{149, 0, 5};
+        QTest::newRow("a third click too far is a click")
+            << 140 << QList<G>{{G::DoubleClick, inLine}, {G::Release, {}}, {G::Press, farBelow}, {G::Release, {}}}
+            << farBelow << farBelow << 0;
+
+        QTest::newRow("drag held past the top edge")
+            << 140 << QList<G>{{G::Press, b}, {G::HoldPastTop, {}}, {G::Release, {}}} << b
+            << Spot{kFirstInSight, 0, 0} << -1;
+        // Held at the log's end, the view follows new lines and the selection
+        // goes along to the newest; after the release it stays.
+        QTest::newRow("drag held past the bottom edge while lines arrive")
+            << 140
+            << QList<G>{{G::Press, a}, {G::HoldPastBottom, {}}, {G::Arrive, {}}, {G::Release, {}}, {G::Arrive, {}}}
+            << a << Spot{219, 0, 0} << 1;
+        QTest::newRow("a box opens while a drag is held past the top edge")
+            << 140 << QList<G>{{G::Press, b}, {G::HoldPastTop, {}}, {G::Box, {}}, {G::Release, {}}} << b
+            << Spot{kFirstInSight, 0, 0} << -1;
     }
     void clicksAndDrags()
     {
@@ -1139,6 +1216,7 @@ private slots:
             int((area->width() - 2 * TextPlaces::margin) / places.metrics.horizontalAdvance(QLatin1Char('w')));
         QStringList lines = entries(200);
         lines[100] = QString(perRow * 5 / 2, QLatin1Char('w'));
+        lines[147] = statusLine();
         view->append(lines.join(QLatin1Char('\n')));
         settle();
         if (!activated())
@@ -1158,12 +1236,19 @@ private slots:
         };
         const auto rowText = [&](Spot s) { return lines[s.line].mid(s.row * perRow); };
         const auto point = [&](Spot s) { return places.at(rowText(s), s.column, s.line - view->topLine(), s.row); };
-        const auto selection = [&] {
-            const Spot from = seenAt(anchor), to = seenAt(cursor);
+        const auto selectionTo = [&](Spot to) {
+            const Spot from = seenAt(anchor);
+            to = seenAt(to);
             return from == to ? QString() : between(lines, {from.line, from.column}, {to.line, to.column});
+        };
+        // Past an edge, a pixel into the text and 40 pixels out.
+        const auto pastEdge = [&](Gesture::Kind kind) {
+            const bool up = kind == Gesture::PastTop || kind == Gesture::HoldPastTop;
+            return QPoint(TextPlaces::margin + 1, up ? -40 : area->height() + 40);
         };
         QPoint last;
         int lastTop = view->topLine();
+        bool held = false; // a drag held past an edge
         for (const Gesture &g : gestures) {
             switch (g.kind) {
             case Gesture::Click: QTest::mouseClick(area, Qt::LeftButton, {}, last = point(g.at)); break;
@@ -1172,23 +1257,89 @@ private slots:
                 break;
             case Gesture::ShiftRight: QTest::keySequence(view, QKeySequence::SelectNextChar); break;
             case Gesture::Press: QTest::mousePress(area, Qt::LeftButton, {}, last = point(g.at)); break;
+            case Gesture::DoubleClick:
+                QTest::mouseClick(area, Qt::LeftButton, {}, last = point(g.at));
+                QTest::mouseDClick(area, Qt::LeftButton, {}, last);
+                break;
+            case Gesture::MoveTo: QTest::mouseMove(area, last = point(g.at)); break;
             case Gesture::PastTop:
             case Gesture::PastBottom:
-                last = QPoint(TextPlaces::margin + 1, g.kind == Gesture::PastTop ? -10 : area->height() + 10);
-                QTest::mouseMove(area, last);
-                QVERIFY2(scrolls * (view->topLine() - lastTop) > 0,
+            case Gesture::HoldPastTop:
+            case Gesture::HoldPastBottom: {
+                const bool up = g.kind == Gesture::PastTop || g.kind == Gesture::HoldPastTop;
+                QTest::mouseMove(area, last = pastEdge(g.kind));
+                QVERIFY2((up ? -1 : 1) * (view->topLine() - lastTop) > 0,
                          qPrintable(QStringLiteral("the top line went from %1 to %2")
                                         .arg(lastTop)
                                         .arg(view->topLine())));
                 lastTop = view->topLine();
-                QCOMPARE(view->selectedText(), selection());
+                if (g.kind == Gesture::HoldPastTop) {
+                    // On by itself, without another move.
+                    QTRY_VERIFY_WITH_TIMEOUT(view->topLine() <= lastTop - 3, 20000);
+                    held = true;
+                } else if (g.kind == Gesture::HoldPastBottom) {
+                    QTRY_VERIFY_WITH_TIMEOUT(view->topLine() == view->verticalScrollBar()->maximum(), 20000);
+                    held = true;
+                }
+                QCOMPARE(view->selectedText(), selectionTo(Spot{up ? kFirstInSight : kLastInSight, 0, 0}));
+                lastTop = view->topLine();
                 break;
-            case Gesture::Release: QTest::mouseRelease(area, Qt::LeftButton, {}, last); break;
+            }
+            case Gesture::Arrive: {
+                const QStringList more = entries(lines.size() + 20).mid(lines.size());
+                const QString selected = view->selectedText();
+                lines << more;
+                view->append(QLatin1Char('\n') + more.join(QLatin1Char('\n')));
+                settle();
+                if (held)
+                    QTRY_COMPARE_WITH_TIMEOUT(view->selectedText(),
+                                              selectionTo(Spot{int(lines.size()) - 1, 0, 0}), 20000);
+                else
+                    QCOMPARE(view->selectedText(), selected);
+                QCOMPARE(view->topLine(), view->verticalScrollBar()->maximum());
+                break;
+            }
+            case Gesture::Box: {
+                // Behind it the release never comes, and the view stays.
+                auto box = std::make_unique<QDialog>(window.get());
+                box->setModal(true);
+                box->show();
+                const int boxTop = view->topLine();
+                const QString selected = view->selectedText();
+                QTest::qWait(200);
+                box.reset();
+                QTest::qWait(200);
+                QCOMPARE(view->topLine(), boxTop);
+                QCOMPARE(view->selectedText(), selected);
+                QVERIFY(activated());
+                held = false;
+                break;
+            }
+            case Gesture::Pause: QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100); break;
+            case Gesture::Release:
+                QTest::mouseRelease(area, Qt::LeftButton, {}, last);
+                if (std::exchange(held, false)) {
+                    // Nothing more, though the pointer stays past the edge.
+                    const int releasedTop = view->topLine();
+                    QTest::qWait(200);
+                    QCOMPARE(view->topLine(), releasedTop);
+                }
+                break;
             }
         }
         settle();
-        QCOMPARE(view->selectedText(), selection());
+        const QString expected = selectionTo(cursor);
+        QCOMPARE(view->selectedText(), expected);
         QCOMPARE((view->topLine() > top) - (view->topLine() < top), scrolls);
+        // Copy, and the primary selection where the desktop has one, give
+        // what is seen selected: a line with its line end after a triple-click.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!expected.isEmpty()) {
+            if (clipboard->supportsSelection())
+                QTRY_COMPARE(clipboard->text(QClipboard::Selection), expected);
+            QTest::keySequence(view, QKeySequence::Copy);
+            QCOMPARE(clipboard->text(), expected);
+        }
 
         QCOMPARE(QApplication::focusWidget(), view);
         const QImage focused = shown();
