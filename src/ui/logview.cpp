@@ -672,8 +672,15 @@ void LogView::stepPastEdge()
 
 void LogView::endDrag()
 {
-    mouseSelecting_ = false;
+    if (!std::exchange(mouseSelecting_, false))
+        return;
     edgeTimer_.stop();
+    // As Qt's own text areas do on X11: a middle click in another program
+    // pastes what the mouse selected here.
+    QClipboard *clipboard = QApplication::clipboard();
+    const QString text = selectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void LogView::mouseMoveEvent(QMouseEvent *event)
@@ -697,12 +704,6 @@ void LogView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     endDrag();
-    // As Qt's own text areas do on X11: a middle click in another program
-    // pastes what the mouse selected here.
-    QClipboard *clipboard = QApplication::clipboard();
-    const QString text = selectedText();
-    if (clipboard->supportsSelection() && !text.isEmpty())
-        clipboard->setText(text, QClipboard::Selection);
 }
 
 void LogView::contextMenuEvent(QContextMenuEvent *event)

@@ -109,6 +109,8 @@ private:
     // While a drag is held past the top or bottom edge: one line further,
     // the selection along, and the next step sooner the further the pointer.
     void stepPastEdge();
+    // The drag ends, by the release or a box that takes it: what it selected
+    // goes to the primary selection.
     void endDrag();
     void forgetLayouts();
     void forgetOldestLayout();
